@@ -1,0 +1,46 @@
+# Shared helpers so that each subsystem folder stays a few lines long.
+
+# vintrel_library(NAME DEPS dep...): a static library of every .cpp in the calling folder.
+function(vintrel_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY VINTREL_LIBRARIES ${name})
+endfunction()
+
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# vintrel_test_folder(LABEL label DEPS dep... [EXTRA_LABELS_FILE_PATTERN ...]):
+# one test executable of every *.cpp in the calling folder; each test case becomes a
+# CTest test labelled with the subsystem. Files named *_tsan.cpp build a second
+# executable whose tests also carry the label "tsan".
+function(vintrel_test_folder)
+  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(plain)
+  set(threaded)
+  foreach(f ${all})
+    if(f MATCHES "_tsan\\.cpp$")
+      list(APPEND threaded ${f})
+    else()
+      list(APPEND plain ${f})
+    endif()
+  endforeach()
+  if(plain)
+    set(exe vintrel_${ARG_LABEL}_tests)
+    add_executable(${exe} ${plain})
+    target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  if(threaded)
+    set(exe vintrel_${ARG_LABEL}_threaded_tests)
+    add_executable(${exe} ${threaded})
+    target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${exe} PROPERTIES LABELS "${ARG_LABEL};tsan" DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()

@@ -39,7 +39,7 @@ test-tsan: deps
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	      -DVINTREL_BENCH=OFF -DVINTREL_FUZZ=ON \
+	      -DVINTREL_BENCH=OFF -DVINTREL_TESTS=OFF -DVINTREL_FUZZ=ON \
 	      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
 	cmake --build build-fuzz -j $(JOBS)
 

@@ -27,39 +27,85 @@ int EscapeThreshold(int stepIndex) {
     return step * 2 > 1024 ? step * 2 : 1024;
 }
 
+struct Choice {
+    u32 code = 0;
+    AfcChannelState after;
+    int error = 0;
+};
+
+// Chooses each code by its own error plus the error the best code for the next
+// sample would leave, so a code that sets the step up badly loses to its neighbour.
 class ChannelEncoder {
 public:
     ChannelEncoder(const AfcCodecHeader& header, const AfcCodeWidths& widths) : header_(header), widths_(widths) {}
 
     AfcChannelState state;
 
-    void Encode(int target, BitWriter& out) {
+    void Encode(int target, const int* next, BitWriter& out) {
         const AfcWidthParams& w = widths_.Params(state.stepIndex);
         u32 width = widths_[state.stepIndex];
-        u32 bestCode = 0;
-        int bestPredictor = state.predictor, bestError = std::abs(target - state.predictor);
-        for (u32 magnitude = 1; magnitude < w.magnitudeMask; ++magnitude) {
-            for (u32 sign : {0u, u32(w.signBit)}) {
-                u32 code = magnitude | sign;
-                int predictor = Clamp(state.predictor + afc::CodeDelta(state.stepIndex, code, w));
-                int error = std::abs(target - predictor);
-                if (error < bestError) bestCode = code, bestPredictor = predictor, bestError = error;
+        u32 lo = 0, hi = 0;
+        Bracket(state, target, &lo, &hi);
+        Choice best;
+        double bestCost = -1;
+        for (u32 code : {lo, hi}) {
+            Choice c = Apply(state, code, target);
+            double cost = double(c.error) * c.error;
+            if (next) {
+                Choice follow = Nearest(c.after, *next);
+                cost += double(follow.error) * follow.error;
             }
+            if (bestCost < 0 || cost < bestCost) best = c, bestCost = cost;
         }
-        if (bestError > EscapeThreshold(state.stepIndex)) {
-            bestCode = w.magnitudeMask;
-            out.Put(bestCode, width);
+        if (Nearest(state, target).error > EscapeThreshold(state.stepIndex)) {
+            out.Put(w.magnitudeMask, width);
             out.Put(u16(i16(target)), 16);
             state.predictor = target;
-        } else {
-            out.Put(bestCode, width);
-            state.predictor = bestPredictor;
+            state.stepIndex = afc::StepIndexAfter(state.stepIndex, w.magnitudeMask, w);
+            return;
         }
-        state.stepIndex = afc::StepIndexAfter(state.stepIndex, bestCode, w);
+        out.Put(best.code, width);
+        state = best.after;
     }
 
 private:
     int Clamp(int v) const { return v < header_.minSample ? header_.minSample : (v > header_.maxSample ? header_.maxSample : v); }
+
+    Choice Apply(const AfcChannelState& from, u32 code, int target) const {
+        const AfcWidthParams& w = widths_.Params(from.stepIndex);
+        Choice c;
+        c.code = code;
+        c.after.predictor = Clamp(from.predictor + afc::CodeDelta(from.stepIndex, code, w));
+        c.after.stepIndex = afc::StepIndexAfter(from.stepIndex, code, w);
+        c.error = std::abs(target - c.after.predictor);
+        return c;
+    }
+
+    // The two codes whose changes lie either side of the wanted one; magnitudes grow
+    // with their deltas, so a binary search finds them.
+    void Bracket(const AfcChannelState& from, int target, u32* lo, u32* hi) const {
+        const AfcWidthParams& w = widths_.Params(from.stepIndex);
+        int want = target - from.predictor;
+        u32 sign = want < 0 ? w.signBit : 0;
+        u32 first = 0, last = w.magnitudeMask - 1u;  // the all-ones magnitude is the escape
+        while (first < last) {
+            u32 mid = (first + last + 1) / 2;
+            if (std::abs(afc::CodeDelta(from.stepIndex, mid, w)) <= std::abs(want)) {
+                first = mid;
+            } else {
+                last = mid - 1;
+            }
+        }
+        *lo = first | sign;
+        *hi = (first + 1 < w.magnitudeMask ? first + 1 : first) | sign;
+    }
+
+    Choice Nearest(const AfcChannelState& from, int target) const {
+        u32 lo = 0, hi = 0;
+        Bracket(from, target, &lo, &hi);
+        Choice a = Apply(from, lo, target), b = Apply(from, hi, target);
+        return b.error < a.error ? b : a;
+    }
 
     const AfcCodecHeader& header_;
     const AfcCodeWidths& widths_;
@@ -83,7 +129,11 @@ AfcCodedSound EncodeAfcBlocks(const PcmSound& sound) {
         BitWriter out(coded.codes);
         u32 end = first + kAfcFramesPerBlock < frames ? first + kAfcFramesPerBlock : frames;
         for (u32 f = first; f < end; ++f) {
-            for (u16 c = 0; c < sound.channels; ++c) channels[c].Encode(sound.samples[size_t(f) * sound.channels + c], out);
+            for (u16 c = 0; c < sound.channels; ++c) {
+                size_t at = size_t(f) * sound.channels + c;
+                int next = f + 1 < frames ? sound.samples[at + sound.channels] : 0;
+                channels[c].Encode(sound.samples[at], f + 1 < frames ? &next : nullptr, out);
+            }
         }
         block.bits = out.Bits();
         coded.blocks.push_back(block);

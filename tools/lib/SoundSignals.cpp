@@ -56,7 +56,9 @@ PcmSound MakeSpeechSignal(u32 frames, u32 rate, u16 channels) {
         double envelope = within < 0.22 ? std::sin(kPi * within / 0.22) : 0.0;
         double pitch = 140.0 + 30.0 * std::sin(2 * kPi * 1.3 * t);
         if (c == 0) phase += pitch / rate;
-        double buzz = 2.0 * (phase - std::floor(phase)) - 1.0;
+        // A glottal pulse falls off by 12 dB an octave: a parabola over each period.
+        double x = phase - std::floor(phase);
+        double buzz = 6.0 * x * (1.0 - x) - 1.0;
         double hiss = within < 0.03 ? noise.Next() * 0.6 : noise.Next() * 0.02;
         // Two resonators whose centres move with the syllable.
         double in = buzz * envelope + hiss;

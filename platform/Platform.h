@@ -123,6 +123,11 @@ public:
     virtual std::unique_ptr<DevicePalette> CreatePalette(const PaletteColor colors[256]) = 0;
 };
 
+// A file version as its four 16-bit parts, most significant first (4.6.0.318).
+constexpr std::uint64_t MakeFileVersion(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+    return (std::uint64_t(a) << 48) | (std::uint64_t(b) << 32) | (std::uint64_t(c) << 16) | std::uint64_t(d);
+}
+
 // ---- Periodic timer -------------------------------------------------------
 
 using TimerCallback = void (*)(std::uint32_t timerId, void* user);

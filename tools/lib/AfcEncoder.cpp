@@ -2,24 +2,9 @@
 
 #include <cstdlib>
 
+#include "tools/lib/BitWriter.h"
+
 namespace {
-
-class BitWriter {
-public:
-    explicit BitWriter(std::vector<u8>& out) : out_(out) {}
-    void Put(u32 value, u32 n) {
-        for (u32 i = n; i-- > 0;) {
-            if (bits_ % 8 == 0) out_.push_back(0);
-            if ((value >> i) & 1) out_.back() |= u8(0x80 >> (bits_ % 8));
-            ++bits_;
-        }
-    }
-    u32 Bits() const { return bits_; }
-
-private:
-    std::vector<u8>& out_;
-    u32 bits_ = 0;
-};
 
 // Beyond this error the raw sample is stored instead of a code.
 int EscapeThreshold(int stepIndex) {
@@ -126,7 +111,7 @@ AfcCodedSound EncodeAfcBlocks(const PcmSound& sound) {
             block.predictor[c] = i16(channels[c].state.predictor);
             block.stepIndex[c] = u8(channels[c].state.stepIndex);
         }
-        BitWriter out(coded.codes);
+        BitWriter out;
         u32 end = first + kAfcFramesPerBlock < frames ? first + kAfcFramesPerBlock : frames;
         for (u32 f = first; f < end; ++f) {
             for (u16 c = 0; c < sound.channels; ++c) {
@@ -135,7 +120,8 @@ AfcCodedSound EncodeAfcBlocks(const PcmSound& sound) {
                 channels[c].Encode(sound.samples[at], f + 1 < frames ? &next : nullptr, out);
             }
         }
-        block.bits = out.Bits();
+        block.bits = u32(out.Position());
+        coded.codes.insert(coded.codes.end(), out.Bytes().begin(), out.Bytes().end());
         coded.blocks.push_back(block);
     }
     return coded;

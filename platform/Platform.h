@@ -188,8 +188,9 @@ class Platform {
     virtual std::intptr_t DefWindowProc(WindowId window, std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) = 0;
 
-    // Keyboard hook: called for every key press and release before translation; a
-    // non-zero answer swallows the key. One hook at a time is enough here.
+    // Keyboard hook: called for every key press and release before translation, when the
+    // key is taken from the queue; a non-zero answer swallows the key. The newest hook is
+    // called; CallNextHook hands the key on to the one set before it (0 when none).
     using KeyboardHookProc = std::intptr_t (*)(int code, std::uintptr_t virtualKey, std::intptr_t flags);
     virtual std::uintptr_t SetKeyboardHook(KeyboardHookProc proc) = 0;  // 0 on failure
     virtual bool RemoveKeyboardHook(std::uintptr_t hook) = 0;

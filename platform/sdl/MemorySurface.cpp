@@ -79,8 +79,10 @@ SurfaceResult MemorySurface::CopyFrom(const IntRect& dst, Surface& src, const In
         from = scratch.data();
     }
     for (int y = 0; y < to.Height(); ++y) {
-        const std::uint8_t* in = from + std::size_t(fromTop + y) * std::size_t(fromPitch) + std::size_t(fromLeft * bytes);
-        std::uint8_t* out = pixels_.data() + std::size_t(to.top + y) * std::size_t(pitch_) + std::size_t(to.left * bytes);
+        const std::uint8_t* in =
+            from + std::size_t(fromTop + y) * std::size_t(fromPitch) + std::size_t(fromLeft * bytes);
+        std::uint8_t* out =
+            pixels_.data() + std::size_t(to.top + y) * std::size_t(pitch_) + std::size_t(to.left * bytes);
         std::memcpy(out, in, rowBytes);
     }
     *written = to;

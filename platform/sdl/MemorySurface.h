@@ -10,7 +10,7 @@
 namespace platform {
 
 class MemorySurface : public Surface {
-public:
+  public:
     MemorySurface(int width, int height, const PixelFormat& format);
 
     int Width() const override { return width_; }
@@ -31,12 +31,12 @@ public:
     std::int32_t Pitch() const { return pitch_; }
     bool Locked() const { return lockCount_ > 0; }
 
-protected:
+  protected:
     // Copies what of the rectangles lies inside both surfaces; *written is the part
     // of this surface that changed (empty when nothing did).
     SurfaceResult CopyFrom(const IntRect& dst, Surface& src, const IntRect& srcRect, IntRect* written);
 
-private:
+  private:
     int BytesPerPixel() const { return int(format_.bitCount / 8); }
 
     int width_, height_;

@@ -52,8 +52,8 @@ void PeriodicTimers::Stop(Timer& timer) {
     }
 }
 
-void PeriodicTimers::Run(std::shared_ptr<Timer> timer, std::uint32_t id, std::uint32_t periodMs,
-                         TimerCallback callback, void* user) {
+void PeriodicTimers::Run(std::shared_ptr<Timer> timer, std::uint32_t id, std::uint32_t periodMs, TimerCallback callback,
+                         void* user) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::milliseconds(periodMs);
     auto next = Clock::now() + period;

@@ -14,7 +14,7 @@
 namespace platform {
 
 class PeriodicTimers {
-public:
+  public:
     PeriodicTimers() = default;
     PeriodicTimers(const PeriodicTimers&) = delete;
     PeriodicTimers& operator=(const PeriodicTimers&) = delete;
@@ -24,7 +24,7 @@ public:
     std::uint32_t Start(std::uint32_t periodMs, TimerCallback callback, void* user);
     bool Kill(std::uint32_t timerId);
 
-private:
+  private:
     struct Timer {
         std::mutex mutex;
         std::condition_variable wake;

@@ -9,7 +9,7 @@ namespace platform {
 class SdlPlatform;
 
 class SdlDisplayDevice : public DisplayDevice {
-public:
+  public:
     explicit SdlDisplayDevice(SdlPlatform& platform);
 
     std::vector<ModeInfo> EnumModes() override;
@@ -19,7 +19,7 @@ public:
     std::unique_ptr<Surface> CreateSurface(int width, int height, SurfaceMemory memory) override;
     std::unique_ptr<DevicePalette> CreatePalette(const PaletteColor colors[256]) override;
 
-private:
+  private:
     PixelFormat CurrentFormat() const;
 
     SdlPlatform& platform_;

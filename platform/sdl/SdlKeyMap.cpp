@@ -21,11 +21,11 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypad[] = {
-    {SDL_SCANCODE_KP_0, kVkNumpad0 + 0, kVkInsert}, {SDL_SCANCODE_KP_1, kVkNumpad0 + 1, kVkEnd},
-    {SDL_SCANCODE_KP_2, kVkNumpad0 + 2, kVkDown},   {SDL_SCANCODE_KP_3, kVkNumpad0 + 3, kVkNext},
-    {SDL_SCANCODE_KP_4, kVkNumpad0 + 4, kVkLeft},   {SDL_SCANCODE_KP_5, kVkNumpad0 + 5, kVkClear},
-    {SDL_SCANCODE_KP_6, kVkNumpad0 + 6, kVkRight},  {SDL_SCANCODE_KP_7, kVkNumpad0 + 7, kVkHome},
-    {SDL_SCANCODE_KP_8, kVkNumpad0 + 8, kVkUp},     {SDL_SCANCODE_KP_9, kVkNumpad0 + 9, kVkPrior},
+    {SDL_SCANCODE_KP_0, kVkNumpad0 + 0, kVkInsert},  {SDL_SCANCODE_KP_1, kVkNumpad0 + 1, kVkEnd},
+    {SDL_SCANCODE_KP_2, kVkNumpad0 + 2, kVkDown},    {SDL_SCANCODE_KP_3, kVkNumpad0 + 3, kVkNext},
+    {SDL_SCANCODE_KP_4, kVkNumpad0 + 4, kVkLeft},    {SDL_SCANCODE_KP_5, kVkNumpad0 + 5, kVkClear},
+    {SDL_SCANCODE_KP_6, kVkNumpad0 + 6, kVkRight},   {SDL_SCANCODE_KP_7, kVkNumpad0 + 7, kVkHome},
+    {SDL_SCANCODE_KP_8, kVkNumpad0 + 8, kVkUp},      {SDL_SCANCODE_KP_9, kVkNumpad0 + 9, kVkPrior},
     {SDL_SCANCODE_KP_PERIOD, kVkDecimal, kVkDelete},
 };
 
@@ -100,11 +100,14 @@ bool IsKeypadOperator(SDL_Scancode scancode) {
 
 std::uint32_t VirtualKeyFor(SDL_Scancode scancode, SDL_Keycode keycode, bool numLock) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return kVkA + std::uint32_t(keycode - SDLK_a);
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return kVkA + std::uint32_t(scancode - SDL_SCANCODE_A);
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return kVkA + std::uint32_t(scancode - SDL_SCANCODE_A);
     // SDL numbers the digit row 1..9 then 0.
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return kVk0 + 1 + std::uint32_t(scancode - SDL_SCANCODE_1);
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return kVk0 + 1 + std::uint32_t(scancode - SDL_SCANCODE_1);
     if (scancode == SDL_SCANCODE_0) return kVk0;
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return kVkF1 + std::uint32_t(scancode - SDL_SCANCODE_F1);
+    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
+        return kVkF1 + std::uint32_t(scancode - SDL_SCANCODE_F1);
     if (const KeypadKey* pad = FindKeypad(scancode)) return numLock ? pad->withNumLock : pad->withoutNumLock;
     for (const FixedKey& key : kFixed) {
         if (key.scancode == scancode) return key.virtualKey;

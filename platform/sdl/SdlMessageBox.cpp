@@ -30,7 +30,8 @@ std::vector<MessageBoxButton> MessageBoxButtonsFor(std::uint32_t flags) {
             buttons = {{kIdOk, "OK", false, false}, {kIdCancel, "Cancel", false, true}};
             break;
         case kMbAbortRetryIgnore:
-            buttons = {{kIdAbort, "Abort", false, false}, {kIdRetry, "Retry", false, false},
+            buttons = {{kIdAbort, "Abort", false, false},
+                       {kIdRetry, "Retry", false, false},
                        {kIdIgnore, "Ignore", false, false}};
             break;
         case kMbYesNoCancel:
@@ -77,7 +78,7 @@ int ShowMessageBox(SDL_Window* parent, const std::string& text, const std::strin
         data.push_back(SDL_MessageBoxButtonData{buttonFlags, b.id, b.label});
     }
     const char* title = caption.empty() ? kDefaultCaption : caption.c_str();
-    const SDL_MessageBoxData box{MessageBoxIconFor(flags), parent,        title,  text.c_str(),
+    const SDL_MessageBoxData box{MessageBoxIconFor(flags), parent,      title,  text.c_str(),
                                  int(data.size()),         data.data(), nullptr};
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {

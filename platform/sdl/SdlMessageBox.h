@@ -10,10 +10,10 @@
 namespace platform {
 
 struct MessageBoxButton {
-    int id;             // kIdOk, kIdCancel, ...
+    int id;  // kIdOk, kIdCancel, ...
     const char* label;
-    bool isDefault;     // taken by Enter
-    bool isEscape;      // taken by Escape and by closing the box
+    bool isDefault;  // taken by Enter
+    bool isEscape;   // taken by Escape and by closing the box
 };
 
 std::vector<MessageBoxButton> MessageBoxButtonsFor(std::uint32_t flags);

@@ -17,7 +17,7 @@ struct PaletteTable {
 };
 
 class SdlPalette : public DevicePalette {
-public:
+  public:
     explicit SdlPalette(const PaletteColor colors[256]);
 
     bool SetEntries(int first, int count, const PaletteColor* colors) override;
@@ -25,7 +25,7 @@ public:
 
     const std::shared_ptr<PaletteTable>& Table() const { return table_; }
 
-private:
+  private:
     std::shared_ptr<PaletteTable> table_;
 };
 

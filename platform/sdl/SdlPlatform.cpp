@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/PathMap.h"
-#include "platform/sdl/CreateSdlPlatform.h"
 #include "platform/sdl/CodePage1252.h"
+#include "platform/sdl/CreateSdlPlatform.h"
 #include "platform/sdl/SdlDisplayDevice.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageBox.h"
@@ -27,10 +27,6 @@ constexpr const char* kSystemDirectory = "C:\\WINDOWS\\SYSTEM";
 // come in the same batch of events (an input method may deliver it later).
 constexpr std::uint32_t kTextWaitMs = 30;
 
-constexpr std::uint64_t Version(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
-    return (a << 48) | (b << 32) | (c << 16) | d;
-}
-
 struct SystemFile {
     const char* name;
     std::uint64_t version;
@@ -38,10 +34,10 @@ struct SystemFile {
 
 // The components the start-up check asks about, at the versions it wants.
 constexpr SystemFile kSystemFiles[] = {
-    {"DDRAW.DLL", Version(4, 6, 0, 318)},
-    {"DSOUND.DLL", Version(4, 5, 0, 165)},
-    {"DSOUND.VXD", Version(4, 5, 0, 165)},
-    {"DDHELP.EXE", Version(4, 6, 0, 318)},
+    {"DDRAW.DLL", MakeFileVersion(4, 6, 0, 318)},
+    {"DSOUND.DLL", MakeFileVersion(4, 5, 0, 165)},
+    {"DSOUND.VXD", MakeFileVersion(4, 5, 0, 165)},
+    {"DDHELP.EXE", MakeFileVersion(4, 6, 0, 318)},
 };
 
 struct StaticColor {
@@ -163,24 +159,7 @@ int SdlPlatform::DesktopBitsPerPixel() const {
     return SDL_BYTESPERPIXEL(mode.format) == 4 ? 32 : int(SDL_BITSPERPIXEL(mode.format));
 }
 
-void SdlPlatform::SetCapture(WindowId window) {
-    BasicPlatform::SetCapture(window);
-    if (window == displayWindow_ && window != kNoWindow) SDL_CaptureMouse(SDL_TRUE);
-}
-
-void SdlPlatform::ReleaseCapture() {
-    BasicPlatform::ReleaseCapture();
-    SDL_CaptureMouse(SDL_FALSE);
-}
-
-int SdlPlatform::ShowCursor(bool show) {
-    const int counter = BasicPlatform::ShowCursor(show);
-    SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-    return counter;
-}
-
-int SdlPlatform::MessageBox(WindowId owner, const std::string& text, const std::string& caption,
-                            std::uint32_t flags) {
+int SdlPlatform::MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t flags) {
     SDL_Window* parent = owner != kNoWindow && owner == displayWindow_ ? screen_.Window() : nullptr;
     return ShowMessageBox(parent, text, caption, flags);
 }
@@ -321,11 +300,11 @@ void SdlPlatform::HandleKeyDown(const SDL_KeyboardEvent& key) {
     } else if (MayProduceText(sym.scancode, sym.sym, numLock)) {
         // SDL sends no text while Ctrl is held; translation still needs the character.
         const bool chorded = (sym.mod & (KMOD_CTRL | KMOD_ALT)) != 0;
-        pending_ = PendingKey{virtualKey, repeat,
-                              chorded ? CharacterWithoutText(sym.sym, (sym.mod & KMOD_SHIFT) != 0,
-                                                             (sym.mod & KMOD_CAPS) != 0)
-                                      : std::uint8_t(0),
-                              TimeMs()};
+        pending_ =
+            PendingKey{virtualKey, repeat,
+                       chorded ? CharacterWithoutText(sym.sym, (sym.mod & KMOD_SHIFT) != 0, (sym.mod & KMOD_CAPS) != 0)
+                               : std::uint8_t(0),
+                       TimeMs()};
         hasPending_ = true;
     } else {
         InjectKey(virtualKey, true, repeat, 0);
@@ -376,5 +355,12 @@ void SdlPlatform::OnWindowShown(WindowId window, bool shown) {
 void SdlPlatform::OnWindowTextChanged(WindowId window, const std::string& text) {
     if (window == displayWindow_ && window != kNoWindow) screen_.SetTitle(text);
 }
+
+void SdlPlatform::OnCaptureChanged(WindowId window) {
+    // Outside the window the mouse is only seen while SDL captures it too.
+    SDL_CaptureMouse(window != kNoWindow && window == displayWindow_ ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlPlatform::OnCursorVisibilityChanged(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 }  // namespace platform

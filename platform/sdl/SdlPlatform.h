@@ -23,7 +23,7 @@ struct SdlOptions {
 };
 
 class SdlPlatform : public BasicPlatform {
-public:
+  public:
     // Null, with the reason in *error, when SDL's video cannot start.
     static std::unique_ptr<SdlPlatform> Create(const SdlOptions& options, std::string* error);
     ~SdlPlatform() override;
@@ -36,10 +36,6 @@ public:
     void SetWindowStyle(WindowId window, std::uint32_t style) override;
     void ScreenSize(int* width, int* height) const override;
     int DesktopBitsPerPixel() const override;
-
-    void SetCapture(WindowId window) override;
-    void ReleaseCapture() override;
-    int ShowCursor(bool show) override;
 
     int MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t flags) override;
     bool MessageBeep(std::uint32_t type) override;
@@ -62,13 +58,15 @@ public:
     // The cooperative level: exclusive asks for full screen (unless a window is forced).
     void SetDisplayFullScreen(WindowId window, bool fullScreen);
 
-protected:
+  protected:
     void PumpBackendEvents() override;
     void OnWindowDestroyed(WindowId window) override;
     void OnWindowShown(WindowId window, bool shown) override;
     void OnWindowTextChanged(WindowId window, const std::string& text) override;
+    void OnCaptureChanged(WindowId window) override;
+    void OnCursorVisibilityChanged(bool visible) override;
 
-private:
+  private:
     struct PendingKey {
         std::uint32_t virtualKey = 0;
         bool repeat = false;

@@ -12,7 +12,7 @@ namespace platform {
 class SdlPlatform;
 
 class SdlPrimarySurface : public MemorySurface {
-public:
+  public:
     SdlPrimarySurface(SdlPlatform& platform, const PixelFormat& format);
     ~SdlPrimarySurface() override;
 
@@ -24,7 +24,7 @@ public:
     bool SetClipWindow(WindowId window) override;
     bool SetPalette(DevicePalette* palette) override;
 
-private:
+  private:
     void Show(const IntRect& rect);
     void ShowAll();
     void Detach();

@@ -14,7 +14,7 @@
 namespace platform {
 
 class SdlScreen {
-public:
+  public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
     static constexpr std::uint32_t kPresentIntervalMs = 1000 / 60;
@@ -55,7 +55,7 @@ public:
     // Draws the texture and reads back what the window shows of it, as 0xAARRGGBB.
     bool ReadBack(int* width, int* height, std::vector<std::uint32_t>* pixels);
 
-private:
+  private:
     SDL_Rect Viewport() const;
     bool EnsureTexture(std::uint32_t format);
     void Draw();

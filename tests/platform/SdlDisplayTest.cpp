@@ -29,7 +29,8 @@ void DrawPattern(Surface& surface, std::uint16_t mask) {
 // The 16-bit value's channels as the top bits of what the window shows.
 bool Shows(std::uint32_t argb, std::uint16_t value, bool rgb555) {
     const std::uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    if (rgb555) return (r >> 3) == ((value >> 10) & 31u) && (g >> 3) == ((value >> 5) & 31u) && (b >> 3) == (value & 31u);
+    if (rgb555)
+        return (r >> 3) == ((value >> 10) & 31u) && (g >> 3) == ((value >> 5) & 31u) && (b >> 3) == (value & 31u);
     return (r >> 3) == (value >> 11) && (g >> 2) == ((value >> 5) & 63u) && (b >> 3) == (value & 31u);
 }
 
@@ -40,7 +41,7 @@ struct Picture {
 };
 
 class SdlDisplayTest : public SdlFixture {
-protected:
+  protected:
     Picture ReadBack() {
         Picture p;
         EXPECT_TRUE(platform_->Screen().ReadBack(&p.width, &p.height, &p.pixels));
@@ -117,8 +118,8 @@ TEST_F(SdlDisplayTest, CopiesToThePrimarySurfaceReachTheWindowInBothLayouts) {
                 if (x < 320 && y < 240) expected = PatternPixel(x, y, mask);
                 if (x >= 400 && y >= 300) expected = PatternPixel(x - 300, y - 250, mask);
                 if (!Shows(shown.At(x, y), expected, rgb555) && ++wrong <= 5) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << shown.At(x, y)
-                                  << " for " << expected;
+                    ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << shown.At(x, y) << " for "
+                                  << expected;
                 }
             }
         }
@@ -137,7 +138,8 @@ TEST_F(SdlDisplayTest, EightBitPrimaryShowsItsPaletteAndFollowsPaletteChanges) {
     EXPECT_FALSE(image->SetPalette(nullptr));  // only the primary surface takes a palette
 
     PaletteColor colors[256];
-    for (int i = 0; i < 256; ++i) colors[i] = PaletteColor{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0};
+    for (int i = 0; i < 256; ++i)
+        colors[i] = PaletteColor{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0};
     auto palette = device->CreatePalette(colors);
     ASSERT_TRUE(primary->SetPalette(palette.get()));
     void* pixels;
@@ -151,7 +153,7 @@ TEST_F(SdlDisplayTest, EightBitPrimaryShowsItsPaletteAndFollowsPaletteChanges) {
     Pump();
     auto rgb = [](std::uint32_t argb) { return argb & 0xFFFFFF; };
     Picture shown = ReadBack();
-    EXPECT_EQ(rgb(shown.At(7, 3)), 0x0AF505u);     // index 10
+    EXPECT_EQ(rgb(shown.At(7, 3)), 0x0AF505u);      // index 10
     EXPECT_EQ(rgb(shown.At(639, 479)), 0x5EA12Fu);  // index (639 + 479) & 255 = 94
 
     // A fade changes entries without copying anything: the window still follows.
@@ -212,7 +214,7 @@ TEST_F(SdlDisplayTest, ScaledWindowKeepsTheAspectAndMapsTheMouseIntoTheClientAre
     push(SDL_MOUSEBUTTONDOWN, 10 + 201, 20 + 101);
     Pump();
     platform_->SetCapture(window_);  // as the program's window procedure does on a press
-    push(SDL_MOUSEMOTION, 4, 8);  // in the letterbox: outside the client area
+    push(SDL_MOUSEMOTION, 4, 8);     // in the letterbox: outside the client area
     push(SDL_MOUSEBUTTONUP, 4, 8);
     Pump();
     platform_->ReleaseCapture();

@@ -9,8 +9,10 @@ namespace {
 
 using namespace platform;
 
+using KeyList = std::vector<std::pair<std::uint32_t, std::uintptr_t>>;
+
 class SdlEventsTest : public SdlFixture {
-protected:
+  protected:
     void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t mod, bool repeat = false) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -29,9 +31,10 @@ protected:
         SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    std::vector<std::pair<std::uint32_t, std::uintptr_t>> Keys() const {
-        std::vector<std::pair<std::uint32_t, std::uintptr_t>> out;
-        for (const SeenMessage& s : Seen({kMsgKeyDown, kMsgKeyUp, kMsgChar, kMsgSysKeyDown, kMsgSysKeyUp, kMsgSysChar})) {
+    KeyList Keys() const {
+        KeyList out;
+        for (const SeenMessage& s :
+             Seen({kMsgKeyDown, kMsgKeyUp, kMsgChar, kMsgSysKeyDown, kMsgSysKeyUp, kMsgSysChar})) {
             out.emplace_back(s.message, s.wParam);
         }
         return out;
@@ -113,42 +116,50 @@ KeyEvent Up(SDL_Scancode s, SDL_Keycode k, std::uint16_t mod = 0) { return {KeyE
 KeyEvent Text(const char* utf8) { return {KeyEvent::kText, SDL_SCANCODE_UNKNOWN, 0, 0, utf8}; }
 
 TEST_F(SdlEventsTest, KeyPressesCarryTheirCharacterInCodePage1252) {
-    using Keys = std::vector<std::pair<std::uint32_t, std::uintptr_t>>;
     struct Case {
         const char* name;
         std::vector<KeyEvent> events;
-        Keys expected;
+        KeyList expected;
     };
     const std::uint16_t numLock = KMOD_NUM, ctrl = KMOD_LCTRL;
     const Case cases[] = {
-        {"letter", {Down(SDL_SCANCODE_A, SDLK_a), Text("a"), Up(SDL_SCANCODE_A, SDLK_a)},
+        {"letter",
+         {Down(SDL_SCANCODE_A, SDLK_a), Text("a"), Up(SDL_SCANCODE_A, SDLK_a)},
          {{kMsgKeyDown, 'A'}, {kMsgChar, 'a'}, {kMsgKeyUp, 'A'}}},
-        {"Delete has no character", {Down(SDL_SCANCODE_DELETE, SDLK_DELETE), Up(SDL_SCANCODE_DELETE, SDLK_DELETE)},
+        {"Delete has no character",
+         {Down(SDL_SCANCODE_DELETE, SDLK_DELETE), Up(SDL_SCANCODE_DELETE, SDLK_DELETE)},
          {{kMsgKeyDown, kVkDelete}, {kMsgKeyUp, kVkDelete}}},
-        {"Enter without text", {Down(SDL_SCANCODE_RETURN, SDLK_RETURN), Up(SDL_SCANCODE_RETURN, SDLK_RETURN)},
+        {"Enter without text",
+         {Down(SDL_SCANCODE_RETURN, SDLK_RETURN), Up(SDL_SCANCODE_RETURN, SDLK_RETURN)},
          {{kMsgKeyDown, kVkReturn}, {kMsgChar, 13}, {kMsgKeyUp, kVkReturn}}},
-        {"Escape without text", {Down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), Up(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)},
+        {"Escape without text",
+         {Down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), Up(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE)},
          {{kMsgKeyDown, kVkEscape}, {kMsgChar, 27}, {kMsgKeyUp, kVkEscape}}},
         {"pad digit with Num Lock",
          {Down(SDL_SCANCODE_KP_5, SDLK_KP_5, numLock), Text("5"), Up(SDL_SCANCODE_KP_5, SDLK_KP_5, numLock)},
          {{kMsgKeyDown, kVkNumpad0 + 5}, {kMsgChar, '5'}, {kMsgKeyUp, kVkNumpad0 + 5}}},
-        {"pad key without Num Lock", {Down(SDL_SCANCODE_KP_8, SDLK_KP_8), Up(SDL_SCANCODE_KP_8, SDLK_KP_8)},
+        {"pad key without Num Lock",
+         {Down(SDL_SCANCODE_KP_8, SDLK_KP_8), Up(SDL_SCANCODE_KP_8, SDLK_KP_8)},
          {{kMsgKeyDown, kVkUp}, {kMsgKeyUp, kVkUp}}},
         {"release keeps the press's code when Num Lock changed",
          {Down(SDL_SCANCODE_KP_7, SDLK_KP_7, numLock), Text("7"), Up(SDL_SCANCODE_KP_7, SDLK_KP_7)},
          {{kMsgKeyDown, kVkNumpad0 + 7}, {kMsgChar, '7'}, {kMsgKeyUp, kVkNumpad0 + 7}}},
-        {"accented letter of another layout", {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9"), Up(SDL_SCANCODE_2, 0xE9)},
+        {"accented letter of another layout",
+         {Down(SDL_SCANCODE_2, 0xE9), Text("\xC3\xA9"), Up(SDL_SCANCODE_2, 0xE9)},
          {{kMsgKeyDown, '2'}, {kMsgChar, 0xE9}, {kMsgKeyUp, '2'}}},
         {"character outside the code page is dropped",
          {Down(SDL_SCANCODE_SEMICOLON, 0x436), Text("\xD0\xB6"), Up(SDL_SCANCODE_SEMICOLON, 0x436)},
          {{kMsgKeyDown, kVkOem1}, {kMsgKeyUp, kVkOem1}}},
         {"Ctrl+A, for which SDL sends no text",
-         {Down(SDL_SCANCODE_LCTRL, SDLK_LCTRL, ctrl), Down(SDL_SCANCODE_A, SDLK_a, ctrl), Up(SDL_SCANCODE_A, SDLK_a, ctrl),
-          Up(SDL_SCANCODE_LCTRL, SDLK_LCTRL)},
+         {Down(SDL_SCANCODE_LCTRL, SDLK_LCTRL, ctrl), Down(SDL_SCANCODE_A, SDLK_a, ctrl),
+          Up(SDL_SCANCODE_A, SDLK_a, ctrl), Up(SDL_SCANCODE_LCTRL, SDLK_LCTRL)},
          {{kMsgKeyDown, kVkControl}, {kMsgKeyDown, 'A'}, {kMsgChar, 1}, {kMsgKeyUp, 'A'}, {kMsgKeyUp, kVkControl}}},
-        {"repeat", {Down(SDL_SCANCODE_B, SDLK_b), Text("b"), Repeat(SDL_SCANCODE_B, SDLK_b), Text("b"), Up(SDL_SCANCODE_B, SDLK_b)},
+        {"repeat",
+         {Down(SDL_SCANCODE_B, SDLK_b), Text("b"), Repeat(SDL_SCANCODE_B, SDLK_b), Text("b"),
+          Up(SDL_SCANCODE_B, SDLK_b)},
          {{kMsgKeyDown, 'B'}, {kMsgChar, 'b'}, {kMsgKeyDown, 'B'}, {kMsgChar, 'b'}, {kMsgKeyUp, 'B'}}},
-        {"punctuation as on a US layout", {Down(SDL_SCANCODE_SLASH, SDLK_SLASH), Text("/"), Up(SDL_SCANCODE_SLASH, SDLK_SLASH)},
+        {"punctuation as on a US layout",
+         {Down(SDL_SCANCODE_SLASH, SDLK_SLASH), Text("/"), Up(SDL_SCANCODE_SLASH, SDLK_SLASH)},
          {{kMsgKeyDown, kVkOem2}, {kMsgChar, '/'}, {kMsgKeyUp, kVkOem2}}},
     };
     OpenWindowed();
@@ -173,8 +184,7 @@ TEST_F(SdlEventsTest, PressWhoseTextNeverComesArrivesWithoutACharacter) {
     Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     Pump();
-    using Keys = std::vector<std::pair<std::uint32_t, std::uintptr_t>>;
-    EXPECT_EQ(Keys(), (Keys{{kMsgKeyDown, 'G'}}));
+    EXPECT_EQ(Keys(), (KeyList{{kMsgKeyDown, 'G'}}));
 }
 
 TEST_F(SdlEventsTest, CapsLockToggleComesFromSdl) {

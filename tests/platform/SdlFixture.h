@@ -23,7 +23,7 @@ struct SeenMessage {
 
 // A fresh folder under the temporary folder, removed with the object.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "vintrel-sdl-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -34,17 +34,20 @@ public:
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 inline void UseHeadlessSdlDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The offscreen driver's GL surface keeps its first size when the window is resized,
+    // so what is read back of a scaled window would be cut; SDL's own renderer is exact.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
 }
 
 class SdlFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kDisplayClass = "ORVDISPLAY";
 
     static void SetUpTestSuite() { UseHeadlessSdlDrivers(); }
@@ -110,6 +113,9 @@ protected:
                               std::intptr_t lParam) {
         if (current_) {
             current_->seen_.push_back({message, wParam, lParam});
+            // System commands and close requests are left to the program, which never lets
+            // the default handling destroy its window.
+            if (message == platform::kMsgSysCommand || message == platform::kMsgClose) return 0;
             if (message == platform::kMsgPaint) {
                 current_->platform_->BeginPaint(window);
                 current_->platform_->EndPaint(window);

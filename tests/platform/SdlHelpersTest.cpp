@@ -19,24 +19,24 @@ TEST(SdlCodePage1252, FirstCharacterConvertsOrIsDropped) {
     const Case cases[] = {
         {"a", 'a'},
         {"~", '~'},
-        {"\xC3\xA9", 0xE9},          // é
-        {"\xC2\xA0", 0xA0},          // no-break space
-        {"\xC3\xBF", 0xFF},          // ÿ
-        {"\xE2\x82\xAC", 0x80},      // euro sign
-        {"\xC5\xB8", 0x9F},          // Ÿ
-        {"\xE2\x80\xA6", 0x85},      // ellipsis
-        {"\xC3\xA9tude", 0xE9},      // only the first character counts
-        {"\xD0\xB6", 0},             // Cyrillic zhe: not in the code page
-        {"\xC2\x81", 0},             // a C1 control, undefined in the code page
-        {"\xF0\x9F\x98\x80", 0},     // emoji
+        {"\xC3\xA9", 0xE9},       // é
+        {"\xC2\xA0", 0xA0},       // no-break space
+        {"\xC3\xBF", 0xFF},       // ÿ
+        {"\xE2\x82\xAC", 0x80},   // euro sign
+        {"\xC5\xB8", 0x9F},       // Ÿ
+        {"\xE2\x80\xA6", 0x85},   // ellipsis
+        {"\xC3\xA9tude", 0xE9},   // only the first character counts
+        {"\xD0\xB6", 0},          // Cyrillic zhe: not in the code page
+        {"\xC2\x81", 0},          // a C1 control, undefined in the code page
+        {"\xF0\x9F\x98\x80", 0},  // emoji
         {"", 0},
-        {"\x01", 0},                 // control characters are not typed text
+        {"\x01", 0},  // control characters are not typed text
         {"\x7F", 0},
-        {"\xC3", 0},                 // cut short
-        {"\xC0\xAF", 0},             // overlong '/'
-        {"\xE0\x80\xAF", 0},         // overlong '/'
-        {"\x80", 0},                 // a continuation byte first
-        {"\xF4\x90\x80\x80", 0},     // beyond the last code point
+        {"\xC3", 0},              // cut short
+        {"\xC0\xAF", 0},          // overlong '/'
+        {"\xE0\x80\xAF", 0},      // overlong '/'
+        {"\x80", 0},              // a continuation byte first
+        {"\xF4\x90\x80\x80", 0},  // beyond the last code point
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirstCharacterAsCp1252(c.utf8), c.expected) << "text \"" << c.utf8 << "\"";
@@ -52,7 +52,7 @@ TEST(SdlKeyMap, VirtualKeysFollowPositionsExceptForLetters) {
     };
     const Case cases[] = {
         {SDL_SCANCODE_A, SDLK_a, false, 'A'},
-        {SDL_SCANCODE_Q, SDLK_a, false, 'A'},  // A on a French layout
+        {SDL_SCANCODE_Q, SDLK_a, false, 'A'},            // A on a French layout
         {SDL_SCANCODE_SEMICOLON, 0xF6, false, kVkOem1},  // ö on a German layout keeps its place
         {SDL_SCANCODE_1, SDLK_1, false, '1'},
         {SDL_SCANCODE_0, SDLK_0, false, '0'},

@@ -14,7 +14,7 @@ using namespace platform;
 
 // A child process that holds a display window until it is killed.
 class WindowHolder {
-public:
+  public:
     explicit WindowHolder(const std::string& lockFolder) {
         int ready[2];
         if (pipe(ready) != 0) return;
@@ -47,7 +47,7 @@ public:
         pid_ = -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     bool opened_ = false;
 };

@@ -42,6 +42,26 @@ struct Picture {
 
 class SdlDisplayTest : public SdlFixture {
   protected:
+    struct Screen {
+        std::unique_ptr<DisplayDevice> device;
+        std::unique_ptr<Surface> primary;  // clipped to the display window
+        std::unique_ptr<Surface> image;    // 640x480 in the mode's format
+    };
+    // Enters a 640x480 mode of the display window and makes its surfaces.
+    Screen Enter(int bitsPerPixel) {
+        Screen s;
+        s.device = platform_->CreateDisplayDevice();
+        EXPECT_TRUE(s.device->SetCooperativeLevel(window_, false));
+        EXPECT_TRUE(s.device->SetDisplayMode(640, 480, bitsPerPixel));
+        s.primary = s.device->CreatePrimarySurface();
+        s.image = s.device->CreateSurface(640, 480, SurfaceMemory::kSystem);
+        EXPECT_TRUE(s.primary && s.image);
+        if (s.primary) {
+            EXPECT_TRUE(s.primary->SetClipWindow(window_));
+        }
+        return s;
+    }
+
     Picture ReadBack() {
         Picture p;
         EXPECT_TRUE(platform_->Screen().ReadBack(&p.width, &p.height, &p.pixels));
@@ -91,19 +111,16 @@ TEST_F(SdlDisplayTest, CopiesToThePrimarySurfaceReachTheWindowInBothLayouts) {
         SCOPED_TRACE(rgb555 ? "5-5-5" : "5-6-5");
         Open(SdlOptions{true, rgb555}, kWsCaption | kWsSysMenu);
         const std::uint16_t mask = rgb555 ? 0x7FFF : 0xFFFF;
-        auto device = platform_->CreateDisplayDevice();
-        ASSERT_TRUE(device->SetCooperativeLevel(window_, false));
-        ASSERT_TRUE(device->SetDisplayMode(640, 480, 16));
-        auto primary = device->CreatePrimarySurface();
-        ASSERT_TRUE(primary->SetClipWindow(window_));
-        auto image = device->CreateSurface(640, 480, SurfaceMemory::kSystem);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->Format().greenMask, rgb555 ? 0x03E0u : 0x07E0u);
-        DrawPattern(*image, mask);
+        const Screen screen = Enter(16);
+        ASSERT_TRUE(screen.image);
+        Surface& primary = *screen.primary;
+        Surface& image = *screen.image;
+        EXPECT_EQ(image.Format().greenMask, rgb555 ? 0x03E0u : 0x07E0u);
+        DrawPattern(image, mask);
 
         // Two rectangles: one in place, one from elsewhere in the image; the rest stays black.
-        CopyToClient(*primary, *image, 0, 0, IntRect{0, 0, 320, 240});
-        CopyToClient(*primary, *image, 400, 300, IntRect{100, 50, 340, 230});
+        CopyToClient(primary, image, 0, 0, IntRect{0, 0, 320, 240});
+        CopyToClient(primary, image, 400, 300, IntRect{100, 50, 340, 230});
         Pump();
         EXPECT_EQ(platform_->Screen().TextureFormat(),
                   std::uint32_t(rgb555 ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565));
@@ -129,10 +146,11 @@ TEST_F(SdlDisplayTest, CopiesToThePrimarySurfaceReachTheWindowInBothLayouts) {
 
 TEST_F(SdlDisplayTest, EightBitPrimaryShowsItsPaletteAndFollowsPaletteChanges) {
     OpenWindowed();
-    auto device = platform_->CreateDisplayDevice();
-    ASSERT_TRUE(device->SetDisplayMode(640, 480, 8));
-    auto primary = device->CreatePrimarySurface();
-    auto image = device->CreateSurface(640, 480, SurfaceMemory::kSystem);
+    const Screen screen = Enter(8);
+    ASSERT_TRUE(screen.image);
+    DisplayDevice* device = screen.device.get();
+    Surface* primary = screen.primary.get();
+    Surface* image = screen.image.get();
     ASSERT_EQ(primary->Format().bitCount, 8u);
     ASSERT_EQ(image->Format().bitCount, 8u);
     EXPECT_FALSE(image->SetPalette(nullptr));  // only the primary surface takes a palette
@@ -149,7 +167,7 @@ TEST_F(SdlDisplayTest, EightBitPrimaryShowsItsPaletteAndFollowsPaletteChanges) {
         for (int x = 0; x < 640; ++x) static_cast<std::uint8_t*>(pixels)[y * pitch + x] = std::uint8_t(x + y);
     }
     image->Unlock();
-    ASSERT_EQ(primary->Blit(IntRect{0, 0, 640, 480}, *image, IntRect{0, 0, 640, 480}), SurfaceResult::kOk);
+    CopyToClient(*primary, *image, 0, 0, IntRect{0, 0, 640, 480});
     Pump();
     auto rgb = [](std::uint32_t argb) { return argb & 0xFFFFFF; };
     Picture shown = ReadBack();
@@ -174,13 +192,10 @@ TEST_F(SdlDisplayTest, EightBitPrimaryShowsItsPaletteAndFollowsPaletteChanges) {
 
 TEST_F(SdlDisplayTest, ScaledWindowKeepsTheAspectAndMapsTheMouseIntoTheClientArea) {
     OpenWindowed();
-    auto device = platform_->CreateDisplayDevice();
-    ASSERT_TRUE(device->SetDisplayMode(640, 480, 16));
-    auto primary = device->CreatePrimarySurface();
-    auto image = device->CreateSurface(640, 480, SurfaceMemory::kSystem);
-    DrawPattern(*image, 0xFFFF);
-    ASSERT_TRUE(primary->SetClipWindow(window_));
-    CopyToClient(*primary, *image, 0, 0, IntRect{0, 0, 640, 480});
+    const Screen screen = Enter(16);
+    ASSERT_TRUE(screen.image);
+    DrawPattern(*screen.image, 0xFFFF);
+    CopyToClient(*screen.primary, *screen.image, 0, 0, IntRect{0, 0, 640, 480});
 
     // 1300x1000 holds the picture twice over, letterboxed by 10 and 20 pixels.
     SDL_SetWindowSize(platform_->Screen().Window(), 1300, 1000);

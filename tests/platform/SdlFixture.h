@@ -41,9 +41,11 @@ class TempFolder {
 inline void UseHeadlessSdlDrivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    // The offscreen driver's GL surface keeps its first size when the window is resized,
-    // so what is read back of a scaled window would be cut; SDL's own renderer is exact.
+    // SDL's own renderer and window framebuffer, no GL: the offscreen driver's GL surface
+    // keeps its first size when the window is resized (a scaled window would read back
+    // cut), and the GL libraries it loads keep allocations the leak checker reports.
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
 }
 
 class SdlFixture : public ::testing::Test {

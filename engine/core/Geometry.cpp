@@ -43,7 +43,14 @@ bool PointInRect(const Point* p, const Rect* r) {
     return p->x >= r->left && p->x < r->right && p->y >= r->top && p->y < r->bottom;
 }
 
+namespace {
+bool IsEmpty(const Rect* r) { return r->right <= r->left || r->bottom <= r->top; }
+}  // namespace
+
 bool RectsOverlap(const Rect* a, const Rect* b) {
+    // The four comparisons alone would let an empty rectangle lying inside the other
+    // overlap it; empty rectangles overlap nothing, as IntersectRect also says.
+    if (IsEmpty(a) || IsEmpty(b)) return false;
     return a->right > b->left && a->bottom > b->top && a->top < b->bottom && a->left < b->right;
 }
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/core/ByteOrder.h"
+
 namespace {
 using ClassTable = std::array<u16, 256>;
 
@@ -114,6 +116,14 @@ const u16* BuiltInCharClassTable1() { return kTable1.data(); }
 const u16* BuiltInCharClassTable2() { return kTable2.data(); }
 
 void SetCharClassTable(const u16* table) { gCharClassTable = table; }
+
+bool LoadCharClassTable(const u8* data, u32 size) {
+    static ClassTable loaded;
+    if (!data || size < 2 * loaded.size()) return false;
+    for (size_t i = 0; i < loaded.size(); ++i) loaded[i] = LoadLE16(data + 2 * i);
+    gCharClassTable = loaded.data();
+    return true;
+}
 
 void SelectCharClassTable(u16 languageCode) {
     gCharClassTable = languageCode == 6 ? kTable2.data() : kTable1.data();

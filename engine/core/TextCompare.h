@@ -17,6 +17,10 @@ const u16* BuiltInCharClassTable2();
 
 // The table must stay alive while it is current (a loaded "SORT" block is used in place).
 void SetCharClassTable(const u16* table);
+// A stored "SORT" table: 256 little-endian class words. They are decoded into one
+// process-wide copy, which becomes current; false, with nothing changed, when the
+// block holds fewer than 512 bytes.
+bool LoadCharClassTable(const u8* data, u32 size);
 // Table 2 for language code 6, table 1 for any other.
 void SelectCharClassTable(u16 languageCode);
 

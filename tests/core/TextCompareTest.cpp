@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/ByteOrder.h"
+
 namespace {
 
 // Texts are code page 1252 bytes; the tests spell the non-ASCII ones as escapes.
@@ -89,6 +91,16 @@ TEST_F(TextCompareTest, ReplacementTableIsUsedInPlace) {
     SelectCharClassTable(0);
     EXPECT_EQ(gCharClassTable, BuiltInCharClassTable1());
     EXPECT_EQ(Compare("x", "a", false), 1);
+}
+
+TEST_F(TextCompareTest, StoredTableIsReadLittleEndian) {
+    u8 stored[512];
+    for (int c = 0; c < 256; ++c) StoreLE16(stored + 2 * c, BuiltInCharClassTable2()[c]);
+    EXPECT_FALSE(LoadCharClassTable(stored, 511));
+    EXPECT_EQ(gCharClassTable, BuiltInCharClassTable1());
+    ASSERT_TRUE(LoadCharClassTable(stored, 512));
+    for (int c = 0; c < 256; ++c) ASSERT_EQ(gCharClassTable[c], BuiltInCharClassTable2()[c]) << c;
+    EXPECT_EQ(Compare("\xC6", "Z", false), 1);  // the second table's order
 }
 
 TEST_F(TextCompareTest, EqualityFunctions) {

@@ -40,6 +40,16 @@ struct BlendIndex {
     }
 };
 
+// The opaque row of the common case, four pixels to a store.
+void IndexRowTo16(const u8* s, u8* d, i32 n, const u16* table) {
+    i32 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const u16 four[4] = {table[s[i]], table[s[i + 1]], table[s[i + 2]], table[s[i + 3]]};
+        std::memcpy(d + 2 * i, four, 8);
+    }
+    for (; i < n; ++i) StorePixel16(d + 2 * i, table[s[i]]);
+}
+
 template <bool Keyed>
 bool BlitIndices(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) {
     const PixelBuffer* buffer = UsableSource(source, port);
@@ -50,7 +60,13 @@ bool BlitIndices(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Re
     BlitSpan span;
     PixelBlitter::PrepareBlit(&span, flags, buffer, port, x, y, clipped);
     const bool mirrored = (flags & kImageMirrored) != 0;
-    if (depth == 16) {
+    if (depth == 16 && !Keyed && !mirrored) {
+        const u8* src = span.src;
+        u8* dst = span.dst;
+        for (i32 y = 0; y < span.rows; ++y, src += span.srcPitch, dst += port->rowBytes) {
+            IndexRowTo16(src, dst, span.columns, gCurrentColorTable);
+        }
+    } else if (depth == 16) {
         WalkSpanEither<1, 2>(span, mirrored, port->rowBytes, IndexTo16<Keyed>{gCurrentColorTable});
     } else if (!Keyed && !mirrored) {
         CopySpanRows(span, span.columns, port->rowBytes);

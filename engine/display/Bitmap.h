@@ -27,7 +27,7 @@ public:
     // Picks the blitter from the registry by depth, transparency and 16-bit layout.
     void SelectBlitter();
 
-    PixelBuffer buffer;
+    PixelBuffer buffer{};  // `source` points here
 
 private:
     // Runs body(pixels, rowBytes) between Lock and Unlock; false when the lock fails.

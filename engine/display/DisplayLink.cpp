@@ -1,5 +1,6 @@
 #include "engine/display/DisplayLink.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/PaletteManager.h"
@@ -35,7 +36,8 @@ void SelectDisplayPalette(u32 slot) {
 }
 
 void* AllocateDisplayMemory(u32 bytes) {
+    MemAllocator* allocator = gApplication && gApplication->allocator ? gApplication->allocator : gDefaultAllocator;
     void* block = nullptr;
-    if (gDefaultAllocator) gDefaultAllocator->Allocate(bytes, &block);
+    if (allocator) allocator->Allocate(bytes, &block);
     return block;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The two records through which pixels are handed around. In both, `pixels` addresses
-// the top row and a negative `rowBytes` means the rows lie bottom-up in memory.
+// The destination record of every blit and primitive. As in PixelBuffer (the source
+// record, shared with the bitmap resources), `pixels` addresses the top row and a
+// negative `rowBytes` means the rows lie bottom-up in memory.
 #include "engine/core/Types.h"
+#include "engine/resources/BitmapHeader.h"
 
 class Image;
 
@@ -9,14 +11,5 @@ class Image;
 struct DrawPort {
     Image* image = nullptr;
     u8* pixels = nullptr;
-    i32 rowBytes = 0;
-};
-
-// A source buffer in memory.
-struct PixelBuffer {
-    u8* pixels = nullptr;
-    u32 width = 0;
-    u32 height = 0;
-    u32 bytesPerPixel = 0;
     i32 rowBytes = 0;
 };

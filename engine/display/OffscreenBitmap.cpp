@@ -6,6 +6,7 @@
 #include "engine/core/MemAllocator.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/PaletteManager.h"
+#include "engine/resources/BitmapHeader.h"
 
 namespace {
 u16 Span(i16 lo, i16 hi) { return hi > lo ? u16(hi - lo) : 0; }
@@ -38,8 +39,9 @@ OffscreenBitmap::OffscreenBitmap(Image* from, const Rect* r, u16 f)
 OffscreenBitmap::OffscreenBitmap(u32 type, const char* name) : Bitmap(0, 0, 0) {
     ownsPixels = 1;
     ownsBlock = 1;
+    // The resource manager is not reachable yet: the image stays 0 by 0.
     (void)type;
-    (void)name;  // TEMP until resources land
+    (void)name;
 }
 
 OffscreenBitmap::OffscreenBitmap(void* b, u8 owned) : Bitmap(0, 0, 0) {
@@ -57,6 +59,7 @@ OffscreenBitmap::OffscreenBitmap(const PixelBuffer* pixels, u16 f)
 
 OffscreenBitmap::~OffscreenBitmap() {
     if (block && ownsBlock) {
+        // Released with the resource blocks once the resource manager is reachable.
     } else if (buffer.pixels && ownsPixels) {
         MemFree(buffer.pixels);
     }
@@ -79,4 +82,17 @@ void OffscreenBitmap::AllocatePixels() {
     buffer.pixels = static_cast<u8*>(AllocateDisplayMemory(u32(buffer.rowBytes) * height));
 }
 
-void OffscreenBitmap::InitFromBlock() {}
+void OffscreenBitmap::InitFromBlock() {
+    auto* header = static_cast<BitmapHeader*>(block);
+    flags = header->drawFlags;
+    buffer = ToPixelBuffer(*header);
+    width = u16(buffer.width);
+    height = u16(buffer.height);
+    SetFormat(u8(buffer.bytesPerPixel * 8), ScreenIs565());
+    rect = Rect{header->left, header->top, header->right, header->bottom};
+    if (header->paletteId != 0) {
+        PaletteManager* palettes = DisplayPaletteManager();
+        SetPaletteSlot(palettes ? palettes->FindPalette(header->paletteId) : 0);
+    }
+    SelectBlitter();
+}

@@ -13,7 +13,7 @@ RectTable::RectTable(const char* name) {
     if (count_) rects_ = std::make_unique<Rect[]>(count_);
     ByteReader in(data, size);
     for (u32 i = 0; i < count_; ++i) {
-        u16 l, t, r, b;
+        u16 l = 0, t = 0, r = 0, b = 0;
         in.LE16(l), in.LE16(t), in.LE16(r), in.LE16(b);
         rects_[i] = Rect{i16(l), i16(t), i16(r), i16(b)};
     }

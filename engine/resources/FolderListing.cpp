@@ -34,15 +34,16 @@ bool EndsWithFolded(const std::string& name, const std::string& suffix) {
 
 // The names in the folder that are folders (wantFolders) or plain files, sorted.
 i16 ReadFolder(const char* folder, bool wantFolders, std::vector<std::string>& names) {
-    std::string mapped = platform::MapPath(folder);
-    if (mapped.empty()) mapped = ".";
+    std::string mapped = platform::MapPath(*folder ? folder : ".");
     DIR* dir = opendir(mapped.c_str());
     if (!dir) return kErrNoFolder;
     while (dirent* item = readdir(dir)) {
         std::string name = item->d_name;
         if (name == "." || name == "..") continue;
+        std::string path = mapped;
+        path.append("/").append(name);
         struct stat info;
-        if (stat((mapped + "/" + name).c_str(), &info) != 0) continue;
+        if (stat(path.c_str(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode) == wantFolders) names.push_back(name);
     }
     closedir(dir);
@@ -52,7 +53,9 @@ i16 ReadFolder(const char* folder, bool wantFolders, std::vector<std::string>& n
 
 void AppendFiles(const char* folder, const std::vector<std::string>& names, PtrList<File>& list, u32& count) {
     for (const std::string& name : names) {
-        list.Append(new File((std::string(folder) + name).c_str()));
+        std::string path = folder;
+        path.append(name);
+        list.Append(new File(path.c_str()));
         ++count;
     }
 }

@@ -86,7 +86,8 @@ i16 Transfer(Op op, u32 count, u32* done) {
         if (n < 0) {
             if (errno == EINTR) continue;
             if (done) *done = moved;
-            return LastError();
+            // The handle is open, so a refused handle means the mode forbids the transfer.
+            return errno == EBADF ? kErrFileAccess : LastError();
         }
         if (n == 0) break;
         moved += u32(n);

@@ -4,11 +4,11 @@ namespace {
 constexpr i16 kErrGeneral = -9999;
 }
 
-ResourceManager::ResourceManager() { gResourceSource = this; }
+ResourceManager::ResourceManager() : previousSource_(gResourceSource) { gResourceSource = this; }
 
 ResourceManager::~ResourceManager() {
     for (auto* n = libraries_.First(); n != libraries_.Head(); n = n->next) n->item.library->Close();
-    if (gResourceSource == this) gResourceSource = nullptr;
+    if (gResourceSource == this) gResourceSource = previousSource_;
 }
 
 i16 ResourceManager::AddLibrary(ResourceLibrary* library) {

@@ -39,7 +39,8 @@ public:
     // Starts without libraries or converters and becomes the current ResourceSource,
     // the one the core's text readers and tables load from.
     ResourceManager();
-    // Closes every library still added (their owners delete them).
+    // Closes every library still added (their owners delete them); the source that was
+    // current before this manager becomes current again.
     ~ResourceManager() override;
     ResourceManager(const ResourceManager&) = delete;
     ResourceManager& operator=(const ResourceManager&) = delete;
@@ -98,6 +99,7 @@ private:
     i16 Convert(ResourceLibrary* library, ResourceConverter convert, u32 type, const char* name, u32& size,
                 u32 extension, void** data);
 
+    ResourceSource* previousSource_;
     ValueList<LibraryEntry> libraries_;
     ValueList<ConverterEntry> converters_;
 };

@@ -37,6 +37,17 @@ struct Memory {
     MemAllocator allocator;
 };
 
+// Draws the whole image into the target once per iteration.
+void DrawFrames(benchmark::State& state, OffscreenBitmap& source, OffscreenBitmap& target) {
+    DrawPort port{&target, target.buffer.pixels, target.buffer.rowBytes};
+    for (auto _ : state) {
+        source.Draw(&port, 0, 0, nullptr);
+        benchmark::DoNotOptimize(target.buffer.pixels);
+        benchmark::ClobberMemory();
+    }
+    ReportFrame(state, size_t(kW) * kH * 2);
+}
+
 void BM_Memcpy640x480(benchmark::State& state) {
     std::vector<u8> src(kW * kH * 2), dst(kW * kH * 2);
     Randomise(src.data(), src.size());
@@ -55,13 +66,7 @@ void BM_Blitter16Copy640x480(benchmark::State& state) {
     Randomise(source.buffer.pixels, size_t(kW) * kH * 2);
     Blitter16 blitter;
     source.SetBlitter(&blitter);
-    DrawPort port{&target, target.buffer.pixels, target.buffer.rowBytes};
-    for (auto _ : state) {
-        source.Draw(&port, 0, 0, nullptr);
-        benchmark::DoNotOptimize(target.buffer.pixels);
-        benchmark::ClobberMemory();
-    }
-    ReportFrame(state, size_t(kW) * kH * 2);
+    DrawFrames(state, source, target);
 }
 BENCHMARK(BM_Blitter16Copy640x480);
 
@@ -71,20 +76,25 @@ SurfacePtr MakeSurface(int depth, Uint32 format) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, depth, format), SDL_FreeSurface);
 }
 
+// Blits random source pixels without blending, once per iteration.
+void SdlBlitFrames(benchmark::State& state, SDL_Surface* src, SDL_Surface* dst) {
+    Randomise(static_cast<u8*>(src->pixels), size_t(src->pitch) * kH);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_NONE);
+    for (auto _ : state) {
+        SDL_BlitSurface(src, nullptr, dst, nullptr);
+        benchmark::DoNotOptimize(dst->pixels);
+        benchmark::ClobberMemory();
+    }
+    ReportFrame(state, size_t(kW) * kH * 2);
+}
+
 void BM_SdlBlit16Copy640x480(benchmark::State& state) {
     SurfacePtr src = MakeSurface(16, SDL_PIXELFORMAT_RGB555), dst = MakeSurface(16, SDL_PIXELFORMAT_RGB555);
     if (!src || !dst) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    Randomise(static_cast<u8*>(src->pixels), size_t(src->pitch) * kH);
-    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
-    for (auto _ : state) {
-        SDL_BlitSurface(src.get(), nullptr, dst.get(), nullptr);
-        benchmark::DoNotOptimize(dst->pixels);
-        benchmark::ClobberMemory();
-    }
-    ReportFrame(state, size_t(kW) * kH * 2);
+    SdlBlitFrames(state, src.get(), dst.get());
 }
 BENCHMARK(BM_SdlBlit16Copy640x480);
 
@@ -104,13 +114,7 @@ void BM_Blitter8To16_640x480(benchmark::State& state) {
     Randomise(source.buffer.pixels, size_t(kW) * kH);
     Blitter8 blitter;
     source.SetBlitter(&blitter);
-    DrawPort port{&target, target.buffer.pixels, target.buffer.rowBytes};
-    for (auto _ : state) {
-        source.Draw(&port, 0, 0, nullptr);
-        benchmark::DoNotOptimize(target.buffer.pixels);
-        benchmark::ClobberMemory();
-    }
-    ReportFrame(state, size_t(kW) * kH * 2);
+    DrawFrames(state, source, target);
 }
 BENCHMARK(BM_Blitter8To16_640x480);
 
@@ -124,14 +128,7 @@ void BM_SdlBlit8To16_640x480(benchmark::State& state) {
     const std::vector<PaletteEntry> entries = BenchColors();
     for (int i = 0; i < 256; ++i) colors[i] = SDL_Color{entries[i].red, entries[i].green, entries[i].blue, 255};
     SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
-    Randomise(static_cast<u8*>(src->pixels), size_t(src->pitch) * kH);
-    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_NONE);
-    for (auto _ : state) {
-        SDL_BlitSurface(src.get(), nullptr, dst.get(), nullptr);
-        benchmark::DoNotOptimize(dst->pixels);
-        benchmark::ClobberMemory();
-    }
-    ReportFrame(state, size_t(kW) * kH * 2);
+    SdlBlitFrames(state, src.get(), dst.get());
 }
 BENCHMARK(BM_SdlBlit8To16_640x480);
 

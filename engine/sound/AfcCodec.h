@@ -73,6 +73,14 @@ inline int StepIndexAfter(int stepIndex, u32 code, const AfcWidthParams& w) {
     return next < 0 ? 0 : (next > kAfcMaxStepIndex ? kAfcMaxStepIndex : next);
 }
 
+// What each code of a width means at each step index, in one word, so the decoder
+// needs a single lookup per sample: the signed predictor change above the low byte,
+// the next step index in bits 0-6, and bit 7 for the escape.
+constexpr i32 kAfcEscapeFlag = 0x80;
+constexpr i32 kAfcNextIndexMask = 0x7F;
+// The row of codes of one width at one step index.
+const i32* CodeRow(u8 width, int stepIndex);
+
 }  // namespace afc
 
 // The width of the codes at each step index, from a sound's limits. Each sound keeps
@@ -83,10 +91,12 @@ public:
     bool Init(const AfcCodecHeader& header);
     u8 operator[](int stepIndex) const { return widths_[stepIndex]; }
     const AfcWidthParams& Params(int stepIndex) const { return *params_[stepIndex]; }
+    const i32* Row(int stepIndex) const { return rows_[stepIndex]; }
 
 private:
     u8 widths_[kAfcStepCount] = {};
     const AfcWidthParams* params_[kAfcStepCount] = {};
+    const i32* rows_[kAfcStepCount] = {};
 };
 
 // Codes packed most significant bit first, read through a 64-bit window. Reads

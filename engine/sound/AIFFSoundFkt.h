@@ -5,7 +5,7 @@
 #include "engine/sound/MarkedSoundFkt.h"
 
 class AIFFSoundFkt : public MarkedSoundFkt {
-public:
+  public:
     AIFFSoundFkt(u16 soundId, u32 type, const char* name, u32 bufferBytes);
 
     // The stored samples, converted in place after they are copied.

@@ -5,12 +5,12 @@
 namespace afc {
 
 constexpr i16 kStepSizes[kAfcStepCount] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 namespace {
 
@@ -19,10 +19,9 @@ constexpr i8 kChange4[8] = {-1, -1, -1, -1, 1, 2, 4, 6};
 constexpr i8 kChange5[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 1, 1, 2, 2, 4, 5, 6};
 constexpr i8 kChange6[32] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                              1,  1,  1,  1,  1,  2,  2,  2,  2,  4,  4,  4,  5,  5,  6,  6};
-constexpr i8 kChange7[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                             1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  2,  2,  2,  2,  2,  2,
-                             2,  2,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,  6,  6,  6,  6};
+constexpr i8 kChange7[64] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 1,  1,  1,  1,  1,  1,  1,  1,  1,  1,  2,  2,
+                             2,  2,  2,  2,  2,  2,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,  6,  6,  6,  6};
 
 constexpr AfcWidthParams MakeParams(u8 width, const i8* change) {
     u8 sign = u8(1u << (width - 1));
@@ -30,7 +29,7 @@ constexpr AfcWidthParams MakeParams(u8 width, const i8* change) {
 }
 
 constexpr AfcWidthParams kParams[4] = {MakeParams(4, kChange4), MakeParams(5, kChange5), MakeParams(6, kChange6),
-                                   MakeParams(7, kChange7)};
+                                       MakeParams(7, kChange7)};
 
 constexpr DeltaTable MakeDeltas() {
     DeltaTable table{};
@@ -139,8 +138,7 @@ inline void DecodeSample(AfcBitReader& bits, AfcChannelState& s, const AfcCodecH
 }  // namespace
 
 void DecodeAfcBlock(const u8* codes, u32 bits, const AfcBlockRecord& block, u32 channels, u32 frames,
-                    const AfcCodecHeader& header, const AfcCodeWidths& widths, i16* out,
-                    AfcChannelState state[2]) {
+                    const AfcCodecHeader& header, const AfcCodeWidths& widths, i16* out, AfcChannelState state[2]) {
     AfcBitReader reader(codes, bits);
     AfcChannelState left{block.predictor[0], block.stepIndex[0]};
     if (channels == 1) {

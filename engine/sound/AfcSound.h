@@ -11,7 +11,7 @@
 #include "engine/sound/MarkedSoundFkt.h"
 
 class AfcSound : public MarkedSoundFkt {
-public:
+  public:
     // bufferBytes is rounded down to a multiple of 8 first. Voice lines are 'VOIC',
     // music and effects 'SOUN'.
     AfcSound(u16 soundId, u32 type, const char* name, u32 bufferBytes);
@@ -28,14 +28,14 @@ public:
     // Blocks decoded since the sound was opened (each seek decodes from its block on).
     u32 BlocksDecoded() const { return blocksDecoded_; }
 
-protected:
+  protected:
     // The bytes of whole blocks from the current block on that fit into the input buffer.
     virtual u32 CompressedBytesToRead() const;
     virtual void DecodeBlock(u8* dest);
     // The decoder continues at `position`: its block and the frames to skip in it.
     virtual void StartBlock(u32 position);
 
-private:
+  private:
     bool FillInput();
 
     std::vector<AfcBlockRecord> blocks_;

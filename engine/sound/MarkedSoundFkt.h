@@ -7,7 +7,7 @@
 #include "engine/sound/ResSoundFkt.h"
 
 class MarkedSoundFkt : public ResSoundFkt {
-public:
+  public:
     using ResSoundFkt::ResSoundFkt;
 
     u16 GetMarkCount() const override { return u16(markers_.size()); }
@@ -21,13 +21,13 @@ public:
 
     const std::vector<SoundMarker>& Markers() const { return markers_; }
 
-protected:
+  protected:
     // Reads the container and takes over its format, length, markers, loop and data
     // start. The first volume mark, when it lies in the first tenth of a second, is
     // applied at once; 0 or the reader's error.
     i16 ReadContainer(SoundFileKind kind, SoundFileInfo* info);
 
-private:
+  private:
     const SoundMarker* FindMarker(i16 id) const;
     void TakeMarkers(std::vector<SoundMarker> markers);
     void TakeLoop(u16 startId, u16 endId);

@@ -13,14 +13,14 @@
 class File;
 
 struct StreamBuffer {
-    u32 start = 0;     // position in the PCM data of its first byte
+    u32 start = 0;  // position in the PCM data of its first byte
     u32 capacity = 0;
-    u32 valid = 0;     // bytes loaded
+    u32 valid = 0;  // bytes loaded
     u8* data = nullptr;
 };
 
 class ResSoundFkt : public SoundFkt {
-public:
+  public:
     // bufferBytes is the size of each ring buffer, rounded up to a multiple of 16.
     ResSoundFkt(u16 soundId, u32 type, const char* name, u32 bufferBytes);
     ~ResSoundFkt() override;
@@ -55,13 +55,13 @@ public:
     const String& Name() const { return name_; }
     u32 Type() const { return type_; }
 
-protected:
+  protected:
     // The stored resource, for the header parser and for compressed data.
     SoundFileInput& ResourceInput();
     // Where the sample data starts, from the start of the resource.
     void SetDataStart(u32 offsetInResource);
 
-private:
+  private:
     class StreamInput;
     enum class Copied { kFilled, kBufferEnd, kSoundEnd };
     struct ReadState;
@@ -85,7 +85,7 @@ private:
     u32 readPosition_ = 0;
     u32 resourceStart_ = 0;  // offset of the resource in its data file
     u32 resourceSize_ = 0;
-    u32 dataStart_ = 0;      // offset of the sample data in the data file
+    u32 dataStart_ = 0;  // offset of the sample data in the data file
     u32 bufferOffset_ = 0;
     u32 streamBytes_;
     u32 bufferSize_;

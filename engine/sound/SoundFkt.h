@@ -16,7 +16,7 @@ class EventHandler;
 constexpr u32 kSoundDoneEvent = 70;
 
 class SoundFkt {
-public:
+  public:
     explicit SoundFkt(u16 soundId);
     // Cancels every timer event this sound queued, so none arrives after it is gone.
     virtual ~SoundFkt();
@@ -58,15 +58,15 @@ public:
     void SetVolumeKeepingRatio(i16 newVolume);
 
     u16 soundId;
-    u32 lengthBytes = 0;   // PCM bytes of the whole sound as delivered
+    u32 lengthBytes = 0;  // PCM bytes of the whole sound as delivered
     u32 lengthFrames = 0;
     u8 bitsPerSample = 16;  // 8 (unsigned) or 16 (signed, little-endian)
     u8 channels = 1;
     u32 sampleRate = 22050;
     u16 bytesPerFrame = 2;
-    double startTime = 0.0;  // GetSeconds() when the channel started it
-    i16 priority = 0;        // 0 effects, 128 music, 129 voice lines
-    i16 volume = 100;        // 0..100
+    double startTime = 0.0;   // GetSeconds() when the channel started it
+    i16 priority = 0;         // 0 effects, 128 music, 129 voice lines
+    i16 volume = 100;         // 0..100
     i16 currentVolume = 100;  // what the buffer gets, with the channel's master volume
     i16 pitchOffset = 0;
     i16 pan = 0;  // -100 left .. 100 right

@@ -14,7 +14,7 @@ namespace {
 
 // The smallest playable source: silence of a given length.
 class SilentSound : public SoundFkt {
-public:
+  public:
     SilentSound(u32 frames) : SoundFkt(7) {
         lengthFrames = frames;
         lengthBytes = frames * bytesPerFrame;
@@ -37,7 +37,7 @@ SoundMarker Marker(const std::string& name) {
 }
 
 class Recorder : public EventHandler {
-public:
+  public:
     Recorder() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
         types.push_back(e->type);
@@ -125,10 +125,10 @@ TEST(SoundFkt, VolumeMarkNames) {
         bool hasValue;
         i16 value;
     } cases[] = {
-        {"VOL:50", true, true, 50},   {"vol: 80", true, true, 80}, {"VOLUME:5", true, true, 5},
-        {"vOl:  7", true, true, 7},   {"VOL:\t\r9", true, true, 9}, {"VOL:150", true, true, 100},
-        {"VOL:0", true, true, 0},     {"VOL50", true, false, 0},   {"VOL: ", true, false, 0},
-        {"VOL:x1", true, false, 0},   {"VOL:", false, false, 0},   {"VOX:1", false, false, 0},
+        {"VOL:50", true, true, 50}, {"vol: 80", true, true, 80},  {"VOLUME:5", true, true, 5},
+        {"vOl:  7", true, true, 7}, {"VOL:\t\r9", true, true, 9}, {"VOL:150", true, true, 100},
+        {"VOL:0", true, true, 0},   {"VOL50", true, false, 0},    {"VOL: ", true, false, 0},
+        {"VOL:x1", true, false, 0}, {"VOL:", false, false, 0},    {"VOX:1", false, false, 0},
         {"Intro", false, false, 0},
     };
     for (const Case& c : cases) {

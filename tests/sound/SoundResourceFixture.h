@@ -17,14 +17,14 @@
 #include "tools/lib/PcmSound.h"
 
 class SoundResourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::SetCurrent(&headless_);
         app_ = new Application;
         app_->timerQueue = new TimerQueue(16);
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vintrel-sound-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("vintrel-sound-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override {

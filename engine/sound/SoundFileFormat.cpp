@@ -51,10 +51,12 @@ class SoundFileParser {
             if (c.size > in_.Size() - c.data) break;  // runs past the file: nothing from here on is used
             switch (c.id) {
                 case FourCC("COMM"):
-                    err = ReadComm(c), haveComm = true;
+                    err = ReadComm(c);
+                    haveComm = true;
                     break;
                 case FourCC("SSND"):
-                    ssnd = c, haveSsnd = true;
+                    ssnd = c;
+                    haveSsnd = true;
                     break;
                 case FourCC("MARK"):
                     err = ReadMarkers(c);

@@ -15,7 +15,7 @@ struct FormatCase {
 
 // A 16-bit device in 640x480 full screen, once for each pixel layout.
 class HeadlessDisplayTest : public ::testing::TestWithParam<FormatCase> {
-protected:
+  protected:
     void SetUp() override {
         platform_.DisplayConfig().format16 = GetParam().format;
         device_ = platform_.CreateDisplayDevice();

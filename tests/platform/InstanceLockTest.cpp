@@ -16,7 +16,7 @@ namespace {
 
 // Two headless "programs" sharing a private lock folder.
 class InstanceLockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vintrel-locks-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/MemAllocator.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/resources/FolderResLib.h"
 #include "engine/resources/ResourceManager.h"
@@ -20,6 +21,7 @@ class SoundResourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::SetCurrent(&headless_);
+        gDefaultAllocator = &allocator_;
         app_ = new Application;
         app_->timerQueue = new TimerQueue(16);
         folder_ =
@@ -32,6 +34,7 @@ class SoundResourceTest : public ::testing::Test {
         app_->resources = nullptr;
         library_.reset();
         delete app_;
+        gDefaultAllocator = nullptr;
         platform::SetCurrent(nullptr);
         std::filesystem::remove_all(folder_);
     }
@@ -52,6 +55,7 @@ class SoundResourceTest : public ::testing::Test {
     }
 
     platform::HeadlessPlatform headless_;
+    MemAllocator allocator_{"Sound tests"};
     Application* app_ = nullptr;
     std::unique_ptr<FolderResLib> library_;
     std::filesystem::path folder_;

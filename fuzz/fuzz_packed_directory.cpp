@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ MemAllocator* Allocator() {
 }
 
 const std::string& ScratchPath() {
-    static const std::string path = "/tmp/fuzz_packed_directory_" + std::to_string(getpid()) + ".dat";
+    static const std::string path = [] {
+        std::atexit([] { unlink(ScratchPath().c_str()); });
+        return "/tmp/fuzz_packed_directory_" + std::to_string(getpid()) + ".dat";
+    }();
     return path;
 }
 

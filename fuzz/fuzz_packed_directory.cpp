@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,10 +22,7 @@ MemAllocator* Allocator() {
 }
 
 const std::string& ScratchPath() {
-    static const std::string path = [] {
-        std::atexit([] { unlink(ScratchPath().c_str()); });
-        return "/tmp/fuzz_packed_directory_" + std::to_string(getpid()) + ".dat";
-    }();
+    static const std::string path = "/tmp/fuzz_packed_directory_" + std::to_string(getpid()) + ".dat";
     return path;
 }
 
@@ -77,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // And through the library, as the program opens its data files.
     if (!WriteScratch(data, size)) return 0;
-    PackedResFile library(ScratchPath().c_str());
-    Exercise(library);
+    {
+        PackedResFile library(ScratchPath().c_str());
+        Exercise(library);
+    }
+    unlink(ScratchPath().c_str());
     return 0;
 }

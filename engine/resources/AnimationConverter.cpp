@@ -111,6 +111,7 @@ private:
         BitmapHeader header;
         ReadBitmapHeader(raw, sizeof raw, header);
         u32 dataBytes = size - kBitmapHeaderSize;
+        if (dataBytes > unread_) return kErrShortTransfer;
         if (header.flags & kBitmapKeptAsStored) {
             // Its stored pixel address cannot be used here: step over its data.
             SetEntry(frame, write_, 0);
@@ -156,7 +157,6 @@ private:
     i16 LoadRowCoded(u32 frame, BitmapHeader& header, u32 dataBytes) {
         if (!PlainLayoutFits(header, 1, blockSize_ - write_)) return kErrFormatUnknown;
         u32 decodedSize = u32(kBitmapHeaderSize + PlainPixelBytes(header));
-        if (dataBytes > unread_) return kErrShortTransfer;
         ConvertedBlock code;
         i16 result = code.Allocate(dataBytes);
         if (!result) result = Read(code.Bytes(), dataBytes);

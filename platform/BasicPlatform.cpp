@@ -28,13 +28,11 @@ std::string ClassKey(const std::string& name) {
 }
 
 IntRect UnionRect(const IntRect& a, const IntRect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 IntRect IntersectRect(const IntRect& a, const IntRect& b) {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 bool IsKeyDownMessage(std::uint32_t message) { return message == kMsgKeyDown || message == kMsgSysKeyDown; }
@@ -121,8 +119,8 @@ bool BasicPlatform::UnregisterClass(const std::string& name) {
     return impl_->classes.erase(key) > 0;
 }
 
-WindowId BasicPlatform::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
-                                     int x, int y, int width, int height) {
+WindowId BasicPlatform::CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                                     int y, int width, int height) {
     auto cls = impl_->classes.find(ClassKey(className));
     if (cls == impl_->classes.end()) return kNoWindow;
     const WindowId id = impl_->nextId++;

@@ -13,7 +13,7 @@
 namespace platform {
 
 class BasicPlatform : public Platform {
-public:
+  public:
     BasicPlatform();
     ~BasicPlatform() override;
 
@@ -55,8 +55,7 @@ public:
 
     std::uintptr_t SetKeyboardHook(KeyboardHookProc proc) override;
     bool RemoveKeyboardHook(std::uintptr_t hook) override;
-    std::intptr_t CallNextHook(std::uintptr_t hook, int code, std::uintptr_t virtualKey,
-                               std::intptr_t flags) override;
+    std::intptr_t CallNextHook(std::uintptr_t hook, int code, std::uintptr_t virtualKey, std::intptr_t flags) override;
 
     std::uint16_t GetAsyncKeyState(std::uint32_t virtualKey) const override;
     std::uint16_t GetKeyState(std::uint32_t virtualKey) const override;
@@ -78,7 +77,7 @@ public:
     void SetLockFolder(const std::string& folder);
     const std::string& LockFolder() const;
 
-protected:
+  protected:
     // Raw input from the backend, already in the display window's client space.
     // A key event names the virtual key and, for keys that produce one, the character
     // byte in code page 1252 (0 for none). It waits in the queue as it came; when
@@ -94,9 +93,9 @@ protected:
     // button: 1 left, 2 right. A double click is the second press of a quick pair.
     void InjectMouseButton(int button, bool down, bool doubleClick, int clientX, int clientY);
     void InjectActivate(bool active);
-    void InjectCloseRequest(bool windowed);  // window manager close: SC_CLOSE, or close when windowed
-    void InjectSessionQuit();                // SIGTERM, logout: close
-    void InjectExpose(const IntRect* rect);  // null: the whole client area
+    void InjectCloseRequest(bool windowed);              // window manager close: SC_CLOSE, or close when windowed
+    void InjectSessionQuit();                            // SIGTERM, logout: close
+    void InjectExpose(const IntRect* rect);              // null: the whole client area
     void SetToggled(std::uint32_t virtualKey, bool on);  // Caps Lock / Num Lock state from the system
 
     // The client area's top-left corner in screen coordinates.
@@ -118,10 +117,10 @@ protected:
     virtual void OnWindowShown(WindowId, bool) {}
     virtual void OnWindowTextChanged(WindowId, const std::string&) {}
     virtual void OnWindowMoved(WindowId) {}
-    virtual void OnCaptureChanged(WindowId) {}          // kNoWindow: released
-    virtual void OnCursorVisibilityChanged(bool) {}     // the counter crossed 0
+    virtual void OnCaptureChanged(WindowId) {}       // kNoWindow: released
+    virtual void OnCursorVisibilityChanged(bool) {}  // the counter crossed 0
 
-private:
+  private:
     // The window a mouse event goes to (the capture, else the input window); moves the cursor.
     WindowId MouseTarget(int clientX, int clientY);
     std::uintptr_t MouseKeyFlags() const;

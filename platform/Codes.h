@@ -64,8 +64,8 @@ enum VirtualKey : std::uint32_t {
     kVkDown = 0x28,
     kVkInsert = 0x2D,
     kVkDelete = 0x2E,
-    kVk0 = 0x30,  // '0'..'9' are 0x30..0x39
-    kVkA = 0x41,  // 'A'..'Z' are 0x41..0x5A
+    kVk0 = 0x30,        // '0'..'9' are 0x30..0x39
+    kVkA = 0x41,        // 'A'..'Z' are 0x41..0x5A
     kVkNumpad0 = 0x60,  // ..0x69
     kVkMultiply = 0x6A,
     kVkAdd = 0x6B,

@@ -15,9 +15,9 @@ namespace {
 
 // Opens the lock file without following links and only when this user owns it, so a
 // file planted in a shared folder by someone else can neither be used nor block us.
-int OpenLockFile(const std::string& folder, const std::string& className) {
+int OpenLockFile(const std::string& folder, const std::string& className, bool create) {
     const std::string path = InstanceLock::PathFor(folder, className);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd < 0) return -1;
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid() || !S_ISREG(st.st_mode)) {
@@ -41,7 +41,7 @@ InstanceLock::~InstanceLock() { Release(); }
 
 bool InstanceLock::Acquire(const std::string& folder, const std::string& className) {
     Release();
-    int fd = OpenLockFile(folder, className);
+    int fd = OpenLockFile(folder, className, true);
     if (fd < 0) return false;
     // A prober holds the exclusive lock only for an instant, so waiting is safe.
     if (FlockRetrying(fd, LOCK_SH) != 0) {
@@ -60,7 +60,7 @@ void InstanceLock::Release() {
 }
 
 bool InstanceLock::IsHeld(const std::string& folder, const std::string& className) {
-    int fd = OpenLockFile(folder, className);
+    int fd = OpenLockFile(folder, className, false);  // no file: nobody holds it
     if (fd < 0) return false;
     const bool held = FlockRetrying(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);

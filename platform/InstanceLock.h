@@ -9,7 +9,7 @@
 namespace platform {
 
 class InstanceLock {
-public:
+  public:
     InstanceLock() = default;
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
@@ -30,7 +30,7 @@ public:
     // (class names compare without case) and reduced to letters, digits, '-' and '_'.
     static std::string PathFor(const std::string& folder, const std::string& className);
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -23,36 +23,54 @@ constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
 std::uint8_t ControlCharacter(std::uint32_t vk) {
     switch (vk) {
-        case kVkBack: return 8;
-        case kVkTab: return 9;
-        case kVkReturn: return 13;
-        case kVkEscape: return 27;
-        default: return 0;
+        case kVkBack:
+            return 8;
+        case kVkTab:
+            return 9;
+        case kVkReturn:
+            return 13;
+        case kVkEscape:
+            return 27;
+        default:
+            return 0;
     }
 }
 
 std::uint8_t CtrlCharacter(std::uint32_t vk) {
     if (IsLetter(vk)) return std::uint8_t(vk - kVkA + 1);
     switch (vk) {
-        case kVkReturn: return 10;
-        case kVkBack: return 127;
-        case kVkSpace: return ' ';
-        case kVkOem4: return 27;
-        case kVkOem5: return 28;
-        case kVkOem6: return 29;
-        default: return 0;
+        case kVkReturn:
+            return 10;
+        case kVkBack:
+            return 127;
+        case kVkSpace:
+            return ' ';
+        case kVkOem4:
+            return 27;
+        case kVkOem5:
+            return 28;
+        case kVkOem6:
+            return 29;
+        default:
+            return 0;
     }
 }
 
 std::uint8_t PadCharacter(std::uint32_t vk) {
     if (vk >= kVkNumpad0 && vk <= kVkNumpad0 + 9) return std::uint8_t('0' + (vk - kVkNumpad0));
     switch (vk) {
-        case kVkMultiply: return '*';
-        case kVkAdd: return '+';
-        case kVkSubtract: return '-';
-        case kVkDecimal: return '.';
-        case kVkDivide: return '/';
-        default: return 0;
+        case kVkMultiply:
+            return '*';
+        case kVkAdd:
+            return '+';
+        case kVkSubtract:
+            return '-';
+        case kVkDecimal:
+            return '.';
+        case kVkDivide:
+            return '/';
+        default:
+            return 0;
     }
 }
 

@@ -11,9 +11,12 @@ int BytesPerPixel(const PixelFormat& format) { return int(format.bitCount + 7) /
 
 PixelFormat FormatForDepth(int bits, const PixelFormat& format16) {
     switch (bits) {
-        case 8: return Format8();
-        case 32: return PixelFormat{32, true, 0xFF0000, 0x00FF00, 0x0000FF, 0};
-        default: return format16;
+        case 8:
+            return Format8();
+        case 32:
+            return PixelFormat{32, true, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+        default:
+            return format16;
     }
 }
 
@@ -22,8 +25,9 @@ bool Inside(const IntRect& r, int width, int height) {
 }
 
 class HeadlessPalette : public DevicePalette {
-public:
-    explicit HeadlessPalette(const PaletteColor colors[256]) : entries_(std::make_shared<std::array<PaletteColor, 256>>()) {
+  public:
+    explicit HeadlessPalette(const PaletteColor colors[256])
+        : entries_(std::make_shared<std::array<PaletteColor, 256>>()) {
         std::copy(colors, colors + 256, entries_->begin());
     }
     bool SetEntries(int first, int count, const PaletteColor* colors) override {
@@ -38,12 +42,12 @@ public:
     }
     const std::shared_ptr<std::array<PaletteColor, 256>>& Entries() const { return entries_; }
 
-private:
+  private:
     std::shared_ptr<std::array<PaletteColor, 256>> entries_;
 };
 
 class HeadlessSurface : public Surface {
-public:
+  public:
     HeadlessSurface(std::shared_ptr<HeadlessScreen> screen, int width, int height, bool primary)
         : screen_(std::move(screen)),
           width_(width),
@@ -139,7 +143,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::uint8_t* Data() { return primary_ ? screen_->pixels.data() : own_.data(); }
 
     // Still-drawing answers come first, then a lost surface.
@@ -181,7 +185,7 @@ private:
 };
 
 class HeadlessDevice : public DisplayDevice {
-public:
+  public:
     explicit HeadlessDevice(std::shared_ptr<HeadlessScreen> screen) : screen_(std::move(screen)) {}
     // Releasing the device gives the desktop its own mode back.
     ~HeadlessDevice() override { screen_->mode = {}; }
@@ -229,7 +233,7 @@ public:
         return std::make_unique<HeadlessPalette>(colors);
     }
 
-private:
+  private:
     std::shared_ptr<HeadlessScreen> screen_;
 };
 

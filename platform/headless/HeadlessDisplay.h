@@ -52,7 +52,8 @@ struct HeadlessScreen {
     HeadlessMode mode;                      // all zero: the desktop's mode
     std::vector<HeadlessMode> modeChanges;  // every successful SetDisplayMode, in order
 
-    // The primary image: valid once a primary surface was made.
+    // The primary image: valid once a primary surface was made; each new primary surface
+    // starts a blank image, an empty copy log and no clip window or palette.
     bool hasPrimary = false;
     int width = 0, height = 0, pitch = 0;
     PixelFormat format;
@@ -61,10 +62,10 @@ struct HeadlessScreen {
     WindowId clipWindow = kNoWindow;
     std::shared_ptr<std::array<PaletteColor, 256>> palette;  // attached to the primary (8-bit)
 
-    int lostGeneration = 0;   // surfaces made before the latest loss answer "lost"
-    int stillDrawing = 0;     // so many next lock/unlock/fill/blit calls answer "still drawing"
-    int restores = 0;         // successful Restore calls
-    int locks = 0;            // successful Lock calls
+    int lostGeneration = 0;  // surfaces made before the latest loss answer "lost"
+    int stillDrawing = 0;    // so many next lock/unlock/fill/blit calls answer "still drawing"
+    int restores = 0;        // successful Restore calls
+    int locks = 0;           // successful Lock calls
 
     // A pixel of the primary image as a raw value (0 outside it).
     std::uint32_t Pixel(int x, int y) const;

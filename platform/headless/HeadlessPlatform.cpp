@@ -176,8 +176,8 @@ bool HeadlessPlatform::MessageBeep(std::uint32_t type) {
 
 // ---- Periodic timers ------------------------------------------------------
 
-std::uint32_t HeadlessPlatform::TimeSetEvent(std::uint32_t periodMs, std::uint32_t resolutionMs,
-                                             TimerCallback callback, void* user) {
+std::uint32_t HeadlessPlatform::TimeSetEvent(std::uint32_t periodMs, std::uint32_t resolutionMs, TimerCallback callback,
+                                             void* user) {
     if (timerCreationFails_ || !callback || periodMs == 0) return 0;
     const std::uint32_t id = std::uint32_t(timers_.size()) + 1;
     timers_.push_back({id, periodMs, resolutionMs, callback, user, true});

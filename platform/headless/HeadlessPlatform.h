@@ -17,7 +17,7 @@
 namespace platform {
 
 class HeadlessPlatform : public BasicPlatform {
-public:
+  public:
     // Starts at time 0 without auto-advance, with the single-instance locks off (so tests
     // running side by side never see each other's windows; SetLockFolder turns them on).
     HeadlessPlatform();
@@ -98,8 +98,7 @@ public:
     void SetMessageBoxAnswer(int answer) { messageBoxAnswer_ = answer; }  // kIdOk by default
     const std::vector<std::uint32_t>& Beeps() const { return beeps_; }
 
-    int MessageBox(WindowId owner, const std::string& text, const std::string& caption,
-                   std::uint32_t flags) override;
+    int MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t flags) override;
     bool MessageBeep(std::uint32_t type) override;
 
     // ---- Periodic timers ----
@@ -120,10 +119,10 @@ public:
                                void* user) override;
     bool TimeKillEvent(std::uint32_t timerId) override;
 
-protected:
+  protected:
     std::uint32_t MessageTime() override { return Now(); }
 
-private:
+  private:
     std::uint8_t LayoutCharacter(std::uint32_t virtualKey) const;
     bool scriptedShift_ = false;  // as the queued script leaves them, ahead of the pump
     bool scriptedCaps_ = false;

@@ -17,17 +17,20 @@ TEST_F(HeadlessInputTest, KeysArriveAsTheOriginalPlatformTranslatesThem) {
         std::vector<Seen> expected;
     };
     const Case cases[] = {
-        {"a", [](HeadlessPlatform& p) { p.TypeKey(kVkA); },
-         {M(kMsgKeyDown, 'A'), M(kMsgChar, 97), M(kMsgKeyUp, 'A')}},
+        {"a", [](HeadlessPlatform& p) { p.TypeKey(kVkA); }, {M(kMsgKeyDown, 'A'), M(kMsgChar, 97), M(kMsgKeyUp, 'A')}},
         {"Delete", [](HeadlessPlatform& p) { p.TypeKey(kVkDelete); }, {M(kMsgKeyDown, 0x2E), M(kMsgKeyUp, 0x2E)}},
-        {"Enter", [](HeadlessPlatform& p) { p.TypeKey(kVkReturn); },
+        {"Enter",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkReturn); },
          {M(kMsgKeyDown, 13), M(kMsgChar, 13), M(kMsgKeyUp, 13)}},
-        {"Escape", [](HeadlessPlatform& p) { p.TypeKey(kVkEscape); },
+        {"Escape",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkEscape); },
          {M(kMsgKeyDown, 27), M(kMsgChar, 27), M(kMsgKeyUp, 27)}},
-        {"Backspace", [](HeadlessPlatform& p) { p.TypeKey(kVkBack); },
+        {"Backspace",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkBack); },
          {M(kMsgKeyDown, 8), M(kMsgChar, 8), M(kMsgKeyUp, 8)}},
         {"Tab", [](HeadlessPlatform& p) { p.TypeKey(kVkTab); }, {M(kMsgKeyDown, 9), M(kMsgChar, 9), M(kMsgKeyUp, 9)}},
-        {"pad 5", [](HeadlessPlatform& p) { p.TypeKey(kVkNumpad0 + 5); },
+        {"pad 5",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkNumpad0 + 5); },
          {M(kMsgKeyDown, 101), M(kMsgChar, '5'), M(kMsgKeyUp, 101)}},
         {"Shift+a",
          [](HeadlessPlatform& p) {
@@ -36,7 +39,8 @@ TEST_F(HeadlessInputTest, KeysArriveAsTheOriginalPlatformTranslatesThem) {
              p.ReleaseKey(kVkShift);
          },
          {M(kMsgKeyDown, kVkShift), M(kMsgKeyDown, 'A'), M(kMsgChar, 'A'), M(kMsgKeyUp, 'A'), M(kMsgKeyUp, kVkShift)}},
-        {"cp1252 byte", [](HeadlessPlatform& p) { p.TypeKey(kVkOem7, 0xE9); },
+        {"cp1252 byte",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkOem7, 0xE9); },
          {M(kMsgKeyDown, kVkOem7), M(kMsgChar, 0xE9), M(kMsgKeyUp, kVkOem7)}},
         {"Ctrl+M",
          [](HeadlessPlatform& p) {
@@ -71,7 +75,8 @@ TEST_F(HeadlessInputTest, KeysArriveAsTheOriginalPlatformTranslatesThem) {
              p.ReleaseKey(kVkA);
          },
          {M(kMsgKeyDown, 'A'), M(kMsgChar, 'a'), M(kMsgKeyDown, 'A'), M(kMsgChar, 'a'), M(kMsgKeyUp, 'A')}},
-        {"F10 without a hook is a system key", [](HeadlessPlatform& p) { p.TypeKey(kVkF10); },
+        {"F10 without a hook is a system key",
+         [](HeadlessPlatform& p) { p.TypeKey(kVkF10); },
          {M(kMsgSysKeyDown, kVkF10), M(kMsgSysKeyUp, kVkF10)}},
     };
     for (const Case& c : cases) {
@@ -93,7 +98,7 @@ TEST_F(HeadlessInputTest, KeyMessageFlagsFollowTheOriginalLayout) {
     const std::uint32_t first = std::uint32_t(seen[0].lParam), repeat = std::uint32_t(seen[2].lParam),
                         up = std::uint32_t(seen[4].lParam), alt = std::uint32_t(seen[5].lParam);
     EXPECT_EQ(first & (kKeyReleasedBit | kKeyPreviousDownBit), 0u);
-    EXPECT_EQ(first & 0xFFFF, 1u);  // repeat count
+    EXPECT_EQ(first & 0xFFFF, 1u);              // repeat count
     EXPECT_EQ(seen[1].lParam, seen[0].lParam);  // a character carries its key's flags
     EXPECT_EQ(repeat & (kKeyReleasedBit | kKeyPreviousDownBit), kKeyPreviousDownBit);
     EXPECT_EQ(up & (kKeyReleasedBit | kKeyPreviousDownBit), kKeyReleasedBit | kKeyPreviousDownBit);
@@ -188,8 +193,8 @@ TEST_F(HeadlessInputTest, TheHookSeesKeysFirstAndSwallowsF10) {
     platform_.TypeKey(kVkA);
     Pump();
     EXPECT_TRUE(HookLog::ctrlSeen);
-    EXPECT_EQ(Messages(), (std::vector<Seen>{M(kMsgKeyDown, kVkControl), M(kMsgKeyUp, kVkControl),
-                                             M(kMsgKeyDown, 'A'), M(kMsgChar, 'a'), M(kMsgKeyUp, 'A')}));
+    EXPECT_EQ(Messages(), (std::vector<Seen>{M(kMsgKeyDown, kVkControl), M(kMsgKeyUp, kVkControl), M(kMsgKeyDown, 'A'),
+                                             M(kMsgChar, 'a'), M(kMsgKeyUp, 'A')}));
     ASSERT_EQ(HookLog::calls.size(), 6u);
     EXPECT_EQ(HookLog::calls[1].first, kVkF10);
     EXPECT_EQ(HookLog::calls[1].second & kKeyReleasedBit, 0u);
@@ -210,11 +215,10 @@ TEST_F(HeadlessInputTest, MouseButtonsAndMovesCarryClientPositions) {
     platform_.Click(7, 8, 2);
     platform_.DoubleClick(30, 40);
     Pump();
-    const std::vector<Seen> expected = {M(kMsgMouseMove, 0),         M(kMsgLButtonDown, kMkLButton),
-                                        M(kMsgLButtonUp, 0),         M(kMsgRButtonDown, kMkRButton),
-                                        M(kMsgRButtonUp, 0),         M(kMsgLButtonDown, kMkLButton),
-                                        M(kMsgLButtonUp, 0),         M(kMsgLButtonDblClk, kMkLButton),
-                                        M(kMsgLButtonUp, 0)};
+    const std::vector<Seen> expected = {
+        M(kMsgMouseMove, 0), M(kMsgLButtonDown, kMkLButton), M(kMsgLButtonUp, 0), M(kMsgRButtonDown, kMkRButton),
+        M(kMsgRButtonUp, 0), M(kMsgLButtonDown, kMkLButton), M(kMsgLButtonUp, 0), M(kMsgLButtonDblClk, kMkLButton),
+        M(kMsgLButtonUp, 0)};
     const std::vector<Seen> seen = Messages();
     ASSERT_EQ(seen, expected);
     EXPECT_EQ(PointParamX(seen[0].lParam), 10);
@@ -256,8 +260,8 @@ TEST_F(HeadlessInputTest, ActivationAndCloseRequests) {
     platform_.RequestClose(true);
     // The procedure hands every message to DefWindowProc, which destroys the window on close.
     Pump();
-    EXPECT_EQ(Messages(), (std::vector<Seen>{M(kMsgActivateApp, 0), M(kMsgActivateApp, 1), M(kMsgClose, 0),
-                                             M(kMsgDestroy, 0)}))
+    EXPECT_EQ(Messages(),
+              (std::vector<Seen>{M(kMsgActivateApp, 0), M(kMsgActivateApp, 1), M(kMsgClose, 0), M(kMsgDestroy, 0)}))
         << "the second close was dropped with its window";
     EXPECT_FALSE(platform_.IsWindow(window_));
 }

@@ -13,7 +13,7 @@ namespace {
 
 // A lower-case data tree in a fresh folder that becomes the working folder for the test.
 class PathMapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vintrel-pathmap-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -25,7 +25,7 @@ inline void PrintTo(const Seen& s, std::ostream* os) {
 inline Seen M(std::uint32_t message, std::uintptr_t wParam) { return Seen{message, wParam, 0, false}; }
 
 class WindowFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWindowX = 100, kWindowY = 80;
 
     void SetUp() override {

@@ -33,7 +33,7 @@ const IndexImage& ScreenImage() {
 }
 
 void ReportMegapixels(benchmark::State& state) {
-    state.counters["Mpixel/s"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
+    state.counters["Mpixels"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
                                                     benchmark::Counter::kIsRate);
 }
 

@@ -14,7 +14,7 @@ constexpr u32 kResourceReadPiece = 102400;
 constexpr u32 kMaxBlockOffset = 0x7FFFFFFF;
 
 // A decoded image above this size is refused rather than allocated.
-constexpr u64 kMaxDecodedImageBytes = u64(64) << 20;
+constexpr u64 kMaxDecodedImageBytes = u64(16) << 20;
 
 // The resource converter for 'BMPX' and 'BMPC'. On success data is a resource block
 // that starts with the bitmap's header and size its size: the stored size, or for a

@@ -16,7 +16,7 @@ struct FileCloser {
 class PngReader {
 public:
     PngReader() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
         if (png_) info_ = png_create_info_struct(png_);
     }
     ~PngReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
@@ -46,7 +46,16 @@ public:
         return true;
     }
 
+    const std::string& Message() const { return message_; }
+
 private:
+    static void OnError(png_structp png, png_const_charp message) {
+        static_cast<PngReader*>(png_get_error_ptr(png))->message_ = message;
+        png_longjmp(png, 1);
+    }
+    static void OnWarning(png_structp, png_const_charp) {}
+
+    std::string message_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     // Kept outside Read: libpng reports errors by a long jump out of it.
@@ -84,8 +93,9 @@ bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette,
     std::vector<std::vector<u8>> rows;
     bool paletted = false;
     u32 width = 0;
-    if (!file || !PngReader().Read(file.get(), rows, paletted, width)) {
-        error = "cannot read the PNG image " + path;
+    PngReader reader;
+    if (!file || !reader.Read(file.get(), rows, paletted, width)) {
+        error = "cannot read the PNG image " + path + (reader.Message().empty() ? "" : ": " + reader.Message());
         return false;
     }
     image = IndexImage(width, u32(rows.size()));

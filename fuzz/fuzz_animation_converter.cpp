@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     MemoryFile file(entry);
     u32 reported = u32(entry.size());
     void* block = nullptr;
-    i16 result = ConvertAnimationResource(type, FourCC(".amc"), &file, 0, reported, &block);
+    i16 result = ConvertAnimationResource(type, FourCC(".amc"), &file, 0, &reported, &block);
     if (result != 0) {
         Require(block == nullptr);
         return 0;

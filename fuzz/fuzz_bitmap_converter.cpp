@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     MemoryFile file(entry);
     u32 entrySize = u32(entry.size());
     void* block = nullptr;
-    i16 result = ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, entrySize, &block);
+    i16 result = ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, &entrySize, &block);
     if (result != 0) {
         Require(block == nullptr);
         return 0;

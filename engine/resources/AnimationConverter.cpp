@@ -198,11 +198,11 @@ private:
 };
 }  // namespace
 
-i16 ConvertAnimationResource(u32 type, u32, File* file, u32 offset, u32& size, void** data) {
+i16 ConvertAnimationResource(u32 type, u32, File* file, u32 offset, u32* size, void** data) {
     *data = nullptr;
-    if (!file) return kErrFileNotOpen;
-    if (size > kMaxBlockOffset) return kErrFormatUnknown;
+    if (!file || !size) return kErrFileNotOpen;
+    if (*size > kMaxBlockOffset) return kErrFormatUnknown;
     u32 folded = FoldTypeCode(type);
     if (folded != FourCC("ANIM") && folded != FourCC("ANMC")) return kErrFormatUnknown;
-    return AnimationLoader(*file, size).Load(folded == FourCC("ANIM"), offset, size, data);
+    return AnimationLoader(*file, *size).Load(folded == FourCC("ANIM"), offset, *size, data);
 }

@@ -60,4 +60,4 @@ constexpr u32 kAnimationPooledAlpha = 7;
 // block and size the end of its last frame (the pool is not counted). A frame kept
 // "as stored" or a repeat of a frame that is not earlier gets no image; an entry
 // whose tables, frames or pool do not fit gives an error and nothing stays allocated.
-i16 ConvertAnimationResource(u32 type, u32 extension, File* file, u32 offset, u32& size, void** data);
+i16 ConvertAnimationResource(u32 type, u32 extension, File* file, u32 offset, u32* size, void** data);

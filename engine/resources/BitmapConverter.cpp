@@ -118,12 +118,12 @@ i16 ReadInPieces(File& file, u8* out, u32 count) {
     return 0;
 }
 
-i16 ConvertBitmapResource(u32 type, u32, File* file, u32 offset, u32& size, void** data) {
+i16 ConvertBitmapResource(u32 type, u32, File* file, u32 offset, u32* size, void** data) {
     *data = nullptr;
-    if (!file) return kErrFileNotOpen;
-    if (size > kMaxBlockOffset) return kErrFormatUnknown;
+    if (!file || !size) return kErrFileNotOpen;
+    if (*size > kMaxBlockOffset) return kErrFormatUnknown;
     u32 folded = FoldTypeCode(type);
-    if (folded == FourCC("BMPX")) return ConvertDecoded(*file, offset, size, data);
-    if (folded == FourCC("BMPC")) return ConvertKept(*file, offset, size, data);
+    if (folded == FourCC("BMPX")) return ConvertDecoded(*file, offset, *size, data);
+    if (folded == FourCC("BMPC")) return ConvertKept(*file, offset, *size, data);
     return kErrFormatUnknown;
 }

@@ -20,7 +20,7 @@ constexpr u64 kMaxDecodedImageBytes = u64(16) << 20;
 // that starts with the bitmap's header and size its size: the stored size, or for a
 // decoded 'BMPX' entry the size of the decoded block. On failure nothing stays
 // allocated.
-i16 ConvertBitmapResource(u32 type, u32 extension, File* file, u32 offset, u32& size, void** data);
+i16 ConvertBitmapResource(u32 type, u32 extension, File* file, u32 offset, u32* size, void** data);
 
 // Reads count bytes at the file's position in pieces of kResourceReadPiece.
 i16 ReadInPieces(File& file, u8* out, u32 count);

@@ -159,7 +159,7 @@ TEST(BitmapConverter, EntryShorterThanItsSizeGivesTheReadError) {
     for (u32 type : {kBmpx, kBmpc}) {
         u32 size = u32(entry.size());
         void* data = nullptr;
-        EXPECT_EQ(ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, size, &data), kErrShortTransfer);
+        EXPECT_EQ(ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, &size, &data), kErrShortTransfer);
         EXPECT_EQ(data, nullptr);
     }
 }

@@ -10,7 +10,7 @@ Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8
     MemoryFile file(bytes.Data());
     Converted c;
     c.size = u32(entry.size());
-    c.result = convert(type, FourCC(".bmc"), &file, 7, c.size, &c.data);
+    c.result = convert(type, FourCC(".bmc"), &file, 7, &c.size, &c.data);
     c.reads = file.Reads();
     return c;
 }

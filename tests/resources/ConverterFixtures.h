@@ -8,7 +8,7 @@
 #include "tools/lib/IndexImage.h"
 #include "tools/lib/MemoryFile.h"
 
-using ConverterFunction = i16 (*)(u32, u32, File*, u32, u32&, void**);
+using ConverterFunction = i16 (*)(u32, u32, File*, u32, u32*, void**);
 
 struct Converted {
     i16 result = 0;

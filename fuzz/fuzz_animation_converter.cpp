@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     Require(24 + 8 * u64(a.frameCount) <= reported);
     volatile u32 sum = 0;
     for (u32 i = 0; i < a.frameCount; ++i) {
-        const AnimationFrameEntry& e = a.Entry(i);
+        const AnimationFrameEntry e = a.Entry(i);
         if (e.offset == 0) {
             Require(e.size < i);
             continue;

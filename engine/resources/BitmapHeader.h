@@ -51,7 +51,9 @@ struct StoredPixelBuffer {
     i32 rowBytes;
 };
 
-// Packed: animation frames follow each other at any byte position in their block.
+// Packed: animation frames follow each other at any byte position in their block, so
+// a field may lie at an odd address. Read fields by value; never bind a reference or
+// a pointer to one.
 struct BitmapHeader {
     u8 format;
     u8 flags;

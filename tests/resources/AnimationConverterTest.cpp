@@ -40,14 +40,14 @@ AnimationFrameSpec Repeat(i32 of) {
 void ExpectFramesMatch(const Converted& c, const AnimationSpec& spec) {
     ASSERT_EQ(c.result, 0);
     const AnimationHeader& a = Animation(c);
-    ASSERT_EQ(a.frameCount, spec.frames.size());
-    EXPECT_EQ(a.x, spec.x);
-    EXPECT_EQ(a.y, spec.y);
+    ASSERT_EQ(u32(a.frameCount), spec.frames.size());
+    EXPECT_EQ(i32(a.x), spec.x);
+    EXPECT_EQ(i32(a.y), spec.y);
     EXPECT_EQ(a.Pool(), nullptr);
     u32 next = 24 + 8 * a.frameCount;
     for (u32 i = 0; i < a.frameCount; ++i) {
         const AnimationFrameSpec& f = spec.frames[i];
-        const AnimationFrameEntry& e = a.Entry(i);
+        const AnimationFrameEntry e = a.Entry(i);
         SCOPED_TRACE(testing::Message() << "frame " << i);
         if (f.repeatOf >= 0) {
             EXPECT_EQ(e.offset, 0u);
@@ -63,9 +63,9 @@ void ExpectFramesMatch(const Converted& c, const AnimationSpec& spec) {
         const BitmapHeader* h = a.Frame(i);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->format, kBitmapPlain);
-        EXPECT_EQ(h->left, f.x);
-        EXPECT_EQ(h->top, f.y);
-        EXPECT_EQ(h->right, f.x + i32(f.image.width));
+        EXPECT_EQ(i32(h->left), f.x);
+        EXPECT_EQ(i32(h->top), f.y);
+        EXPECT_EQ(i32(h->right), f.x + i32(f.image.width));
         EXPECT_EQ(h->Pixels(), reinterpret_cast<const u8*>(h) + 36);
         EXPECT_EQ(e.size, 36 + f.image.width * f.image.height);
         EXPECT_EQ(RowsOf(*h), f.image.pixels);
@@ -108,7 +108,7 @@ TEST(AnimationConverter, PlainFramesMakeAnAnmcEntryKeptAsStored) {
     Converted c = Convert(packed);
     ExpectFramesMatch(c, spec);
     // The third frame's data follow the first frame's directly, in the entry and in the block.
-    EXPECT_EQ(Animation(c).Entry(2).offset, 24 + 3 * 8 + 36 + 35u);
+    EXPECT_EQ(u32(Animation(c).Entry(2).offset), 24 + 3 * 8 + 36 + 35u);
 }
 
 TEST(AnimationConverter, RowCodedFrameTakesItsDecodedSize) {
@@ -128,7 +128,7 @@ TEST(AnimationConverter, RowCodedFrameTakesItsDecodedSize) {
     for (int i = 0; i < 4; ++i) entry.U8(0xFF);
     Converted c = Convert(FourCC("ANIM"), entry.Data());
     ASSERT_EQ(c.result, 0);
-    EXPECT_EQ(Animation(c).Entry(0).size, 36 + 40u);
+    EXPECT_EQ(u32(Animation(c).Entry(0).size), 36 + 40u);
     EXPECT_EQ(c.size, 24 + 8 + 36 + 40u);
     EXPECT_EQ(RowsOf(*Animation(c).Frame(0)), std::vector<u8>(40, 0));
 }
@@ -169,7 +169,7 @@ TEST(AnimationConverter, PoolIsReadInPiecesAndFramesPointAtIt) {
     const AnimationHeader& a = Animation(c);
     u32 framesEnd = 24 + 3 * 8 + 3 * 48;
     EXPECT_EQ(a.Pool(), c.Bytes() + framesEnd);
-    EXPECT_EQ(a.poolSize, 250000u);
+    EXPECT_EQ(u32(a.poolSize), 250000u);
     for (u32 i = 0; i < 3; ++i) {
         EXPECT_EQ(a.Frame(i)->Pixels(), a.Pool()) << i;
         EXPECT_EQ(a.Frame(i)->format, kBitmapRunLengthPooled);
@@ -197,15 +197,15 @@ TEST(AnimationConverter, FramesThatCannotBeShownGetNoImage) {
     Converted c = Convert(packed);
     ASSERT_EQ(c.result, 0);
     const AnimationHeader& a = Animation(c);
-    EXPECT_NE(a.Entry(1).offset, 0u);
-    EXPECT_EQ(a.Entry(1).size, 0u);
-    EXPECT_EQ(a.Entry(2).offset, 0u);
-    EXPECT_EQ(a.Entry(2).size, 1u);
+    EXPECT_NE(u32(a.Entry(1).offset), 0u);
+    EXPECT_EQ(u32(a.Entry(1).size), 0u);
+    EXPECT_EQ(u32(a.Entry(2).offset), 0u);
+    EXPECT_EQ(u32(a.Entry(2).size), 1u);
     EXPECT_EQ(a.Frame(3), nullptr);
-    EXPECT_EQ(a.Entry(4).size, 0u);
+    EXPECT_EQ(u32(a.Entry(4).size), 0u);
     ASSERT_NE(a.Frame(5), nullptr);
     EXPECT_EQ(RowsOf(*a.Frame(5)), spec.frames[5].image.pixels);
-    EXPECT_EQ(a.Entry(5).offset, 24 + 6 * 8 + 36 + 16u);
+    EXPECT_EQ(u32(a.Entry(5).offset), 24 + 6 * 8 + 36 + 16u);
 }
 
 struct BadCase {
@@ -281,7 +281,7 @@ TEST(AnimationConverter, EntriesCutAnywhere) {
             for (u32 i = 0; i < a.frameCount; ++i) {
                 const BitmapHeader* h = a.Frame(i);
                 if (h) {
-                    EXPECT_LE(reinterpret_cast<const u8*>(h) + a.Entry(i).size, c.Bytes() + c.size);
+                    EXPECT_LE(reinterpret_cast<const u8*>(h) + u32(a.Entry(i).size), c.Bytes() + c.size);
                 }
             }
         }

@@ -91,7 +91,7 @@ TEST(BitmapConverter, KeptEntriesAreReadInPiecesAndPointPastTheRowTable) {
 
     Converted two = Convert(kBmpc, RunLengthEntry(kBitmapRowCodedWithTable, 4, 3, 10));
     ASSERT_EQ(two.result, 0);
-    EXPECT_EQ(two.Bitmap().pixels.pixelOffset, 36 + 12);
+    EXPECT_EQ(i32(two.Bitmap().pixels.pixelOffset), 36 + 12);
 }
 
 struct BadCase {

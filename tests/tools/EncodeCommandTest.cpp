@@ -76,15 +76,15 @@ TEST_F(EncodeCommandTest, AnmcSharesRepeatedFramesAndPlacesFrames) {
         Converted c = RunConverter(ConvertAnimationResource, type, Read("out.amc"));
         ASSERT_EQ(c.result, 0);
         const AnimationHeader& anim = *reinterpret_cast<const AnimationHeader*>(c.data);
-        ASSERT_EQ(anim.frameCount, 4u);
+        ASSERT_EQ(u32(anim.frameCount), 4u);
         EXPECT_EQ(RowsOf(*anim.Frame(0)), a.pixels);
-        EXPECT_EQ(anim.Frame(0)->left, 3);
-        EXPECT_EQ(anim.Frame(0)->top, -4);
+        EXPECT_EQ(i32(anim.Frame(0)->left), 3);
+        EXPECT_EQ(i32(anim.Frame(0)->top), -4);
         EXPECT_EQ(RowsOf(*anim.Frame(1)), b.pixels);
-        EXPECT_EQ(anim.Entry(2).offset, 0u);  // the same image at the same place
-        EXPECT_EQ(anim.Entry(2).size, 0u);
+        EXPECT_EQ(u32(anim.Entry(2).offset), 0u);  // the same image at the same place
+        EXPECT_EQ(u32(anim.Entry(2).size), 0u);
         ASSERT_NE(anim.Frame(3), nullptr);  // the same image elsewhere is a frame of its own
-        EXPECT_EQ(anim.Frame(3)->left, 0);
+        EXPECT_EQ(i32(anim.Frame(3)->left), 0);
     }
 }
 

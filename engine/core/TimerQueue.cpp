@@ -23,7 +23,10 @@ MemAllocator* PoolAllocator() {
 
 }  // namespace
 
-bool TimerQueue::ByDue(const Scheduled& ahead, const Scheduled& item) { return ahead.entry.due <= item.entry.due; }
+// Dead entries keep their place but no longer take part in the order.
+bool TimerQueue::ByDue(const Scheduled& ahead, const Scheduled& item) {
+    return ahead.dead || ahead.entry.due <= item.entry.due;
+}
 
 TimerQueue::TimerQueue(u32 slots)
     : owner_(std::this_thread::get_id()), resumeTime_(GetSeconds()), entries_(ByDue), poolSize_(slots) {
@@ -183,17 +186,20 @@ void TimerQueue::RunIdleCallbacks() {
     }
 }
 
+namespace {
+template <class List>
+void EraseDead(List& list) {
+    for (auto* node = list.First(); node != list.Head();) {
+        auto* next = node->next;
+        if (node->item.dead) ListEraseNode(node);
+        node = next;
+    }
+}
+}  // namespace
+
 void TimerQueue::PurgeDead() {
-    for (EntryNode* node = entries_.First(); node != entries_.Head();) {
-        EntryNode* next = node->next;
-        if (node->item.dead) ListEraseNode(node);
-        node = next;
-    }
-    for (IdleNode* node = idle_.First(); node != idle_.Head();) {
-        IdleNode* next = node->next;
-        if (node->item.dead) ListEraseNode(node);
-        node = next;
-    }
+    EraseDead(entries_);
+    EraseDead(idle_);
 }
 
 void TimerQueue::Update() {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/resources/AnimationConverter.h"
 #include "tools/lib/MemoryFile.h"
@@ -31,6 +32,8 @@ u32 TouchFrame(const AnimationHeader& a, const BitmapHeader& h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
+    static MemAllocator allocator("Fuzz");
+    gDefaultAllocator = &allocator;
     if (size < 1) return 0;
     u32 type = data[0] & 1 ? FourCC("ANIM") : FourCC("ANMC");
     std::vector<u8> entry(data + 1, data + size);
@@ -39,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     void* block = nullptr;
     i16 result = ConvertAnimationResource(type, FourCC(".amc"), &file, 0, &reported, &block);
     if (result != 0) {
-        Require(block == nullptr);
+        Require(block == nullptr && allocator.BytesInUse() == 0);
         return 0;
     }
     const AnimationHeader& a = *static_cast<const AnimationHeader*>(block);
@@ -60,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     if (a.Pool()) sum = sum + Touch(a.Pool(), a.poolSize);
     Require(!a.Pool() || a.Pool() >= start + reported);
     ReleaseResource(block);
+    Require(allocator.BytesInUse() == 0);
     return 0;
 }

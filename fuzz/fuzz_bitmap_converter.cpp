@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/resources/BitmapConverter.h"
 #include "engine/resources/BitmapHeader.h"
@@ -25,6 +26,8 @@ u32 TouchPlainRows(const BitmapHeader& h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
+    static MemAllocator allocator("Fuzz");
+    gDefaultAllocator = &allocator;
     if (size < 1) return 0;
     u32 type = data[0] & 1 ? FourCC("BMPC") : FourCC("BMPX");
     std::vector<u8> entry(data + 1, data + size);
@@ -33,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     void* block = nullptr;
     i16 result = ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, &entrySize, &block);
     if (result != 0) {
-        Require(block == nullptr);
+        Require(block == nullptr && allocator.BytesInUse() == 0);
         return 0;
     }
     const BitmapHeader& h = *static_cast<const BitmapHeader*>(block);
@@ -47,5 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
         Require(36 + 4 * u64(h.pixels.height) <= entrySize);
     }
     ReleaseResource(block);
+    Require(allocator.BytesInUse() == 0);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include "tools/lib/BitmapEncoder.h"
 
 namespace {
+using AnimationConverter = ConverterTest;
+
 Converted Convert(const PackedAnimation& a) { return RunConverter(ConvertAnimationResource, a.type, a.bytes); }
 Converted Convert(u32 type, const std::vector<u8>& entry) {
     return RunConverter(ConvertAnimationResource, type, entry);
@@ -74,7 +76,7 @@ void ExpectFramesMatch(const Converted& c, const AnimationSpec& spec) {
     EXPECT_EQ(c.size, next);
 }
 
-TEST(AnimationConverter, PackedFramesComeBack) {
+TEST_F(AnimationConverter, PackedFramesComeBack) {
     std::mt19937 random(21);
     for (int pass = 0; pass < 4; ++pass) {
         AnimationSpec spec;
@@ -97,7 +99,7 @@ TEST(AnimationConverter, PackedFramesComeBack) {
     }
 }
 
-TEST(AnimationConverter, PlainFramesMakeAnAnmcEntryKeptAsStored) {
+TEST_F(AnimationConverter, PlainFramesMakeAnAnmcEntryKeptAsStored) {
     std::mt19937 random(4);
     AnimationSpec spec;
     spec.frames.push_back(Frame(RandomIndexImage(random, 5, 7), 0));
@@ -111,7 +113,7 @@ TEST(AnimationConverter, PlainFramesMakeAnAnmcEntryKeptAsStored) {
     EXPECT_EQ(u32(Animation(c).Entry(2).offset), 24 + 3 * 8 + 36 + 35u);
 }
 
-TEST(AnimationConverter, RowCodedFrameTakesItsDecodedSize) {
+TEST_F(AnimationConverter, RowCodedFrameTakesItsDecodedSize) {
     // One row code for all four rows would be 4 x 2 bytes; 255 per row makes them 4 bytes.
     ByteWriter entry;
     entry.LE32(1);
@@ -162,7 +164,7 @@ std::vector<u8> PooledAnimation(u32 format, u32 frames, u32 poolSize, u32 poolOf
     return w.Data();
 }
 
-TEST(AnimationConverter, PoolIsReadInPiecesAndFramesPointAtIt) {
+TEST_F(AnimationConverter, PoolIsReadInPiecesAndFramesPointAtIt) {
     std::vector<u8> entry = PooledAnimation(kAnimationPooled, 3, 250000);
     Converted c = Convert(FourCC("ANMC"), entry);
     ASSERT_EQ(c.result, 0);
@@ -181,7 +183,7 @@ TEST(AnimationConverter, PoolIsReadInPiecesAndFramesPointAtIt) {
     EXPECT_EQ(c.size, framesEnd);
 }
 
-TEST(AnimationConverter, FramesThatCannotBeShownGetNoImage) {
+TEST_F(AnimationConverter, FramesThatCannotBeShownGetNoImage) {
     std::mt19937 random(8);
     AnimationSpec spec;
     spec.frames.push_back(Frame(RandomIndexImage(random, 4, 4), 0));
@@ -220,7 +222,7 @@ std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value) {
     return entry;
 }
 
-TEST(AnimationConverter, BadEntriesAreRefused) {
+TEST_F(AnimationConverter, BadEntriesAreRefused) {
     std::mt19937 random(2);
     AnimationSpec plain;
     plain.frames.push_back(Frame(RandomIndexImage(random, 4, 4), 0));
@@ -261,7 +263,7 @@ TEST(AnimationConverter, BadEntriesAreRefused) {
 
 // Any entry cut short converts to a well-formed block or is refused; a cut inside the
 // header or the frame table is always refused.
-TEST(AnimationConverter, EntriesCutAnywhere) {
+TEST_F(AnimationConverter, EntriesCutAnywhere) {
     std::mt19937 random(6);
     AnimationSpec spec;
     spec.frames.push_back(Frame(RandomIndexImage(random, 7, 5), 1));

@@ -11,6 +11,8 @@
 #include "tools/lib/BitmapEncoder.h"
 
 namespace {
+using BitmapConverter = ConverterTest;
+
 const u32 kBmpx = FourCC("BMPX");
 const u32 kBmpc = FourCC("BMPC");
 
@@ -28,7 +30,7 @@ void ExpectDecoded(const Converted& c, const IndexImage& image, const BitmapEntr
     EXPECT_EQ(RowsOf(h), image.pixels);
 }
 
-TEST(BitmapConverter, RandomImagesComeBackThroughEveryFormat) {
+TEST_F(BitmapConverter, RandomImagesComeBackThroughEveryFormat) {
     std::mt19937 random(3);
     const std::pair<u32, u32> sizes[] = {{1, 1}, {700, 480}, {1, 480}, {700, 1}, {37, 5}, {8, 9}};
     for (u8 format = 0; format <= 3; ++format) {
@@ -48,7 +50,7 @@ TEST(BitmapConverter, RandomImagesComeBackThroughEveryFormat) {
     }
 }
 
-TEST(BitmapConverter, PlainBottomUpEntryIsTheBlockAsRead) {
+TEST_F(BitmapConverter, PlainBottomUpEntryIsTheBlockAsRead) {
     IndexImage image(640, 480);
     for (u32 y = 0; y < 480; ++y)
         for (u32 x = 0; x < 640; ++x) image.At(x, y) = u8(x ^ y);
@@ -63,7 +65,7 @@ TEST(BitmapConverter, PlainBottomUpEntryIsTheBlockAsRead) {
     EXPECT_EQ(c.reads, (std::vector<u32>{36, u32(entry.size())}));
 }
 
-TEST(BitmapConverter, TypeIsMatchedWithoutRegardToCase) {
+TEST_F(BitmapConverter, TypeIsMatchedWithoutRegardToCase) {
     IndexImage image(3, 2, 9);
     Converted c = Convert(FourCC("bmpx"), EncodeBitmapEntry(image, {}));
     ASSERT_EQ(c.result, 0);
@@ -79,7 +81,7 @@ std::vector<u8> RunLengthEntry(u8 format, u32 width, u32 height, u32 dataBytes) 
     return entry;
 }
 
-TEST(BitmapConverter, KeptEntriesAreReadInPiecesAndPointPastTheRowTable) {
+TEST_F(BitmapConverter, KeptEntriesAreReadInPiecesAndPointPastTheRowTable) {
     std::vector<u8> entry = RunLengthEntry(kBitmapRunLengthAlpha, 500, 100, 300000 - 36 - 400);
     ASSERT_EQ(entry.size(), 300000u);
     Converted c = Convert(kBmpc, entry);
@@ -111,7 +113,7 @@ std::vector<u8> WithByte(std::vector<u8> entry, size_t at, u8 value) {
     return entry;
 }
 
-TEST(BitmapConverter, BadEntriesAreRefused) {
+TEST_F(BitmapConverter, BadEntriesAreRefused) {
     IndexImage image(16, 4, 1);
     std::vector<u8> plain = EncodeBitmapEntry(image, {});
     BitmapEntryOptions rle;
@@ -152,7 +154,7 @@ TEST(BitmapConverter, BadEntriesAreRefused) {
     }
 }
 
-TEST(BitmapConverter, EntryShorterThanItsSizeGivesTheReadError) {
+TEST_F(BitmapConverter, EntryShorterThanItsSizeGivesTheReadError) {
     IndexImage image(16, 4, 1);
     std::vector<u8> entry = EncodeBitmapEntry(image, {});
     MemoryFile file(std::vector<u8>(entry.begin(), entry.end() - 10));
@@ -166,7 +168,7 @@ TEST(BitmapConverter, EntryShorterThanItsSizeGivesTheReadError) {
 
 // Any entry cut short either converts to a well-formed block or is refused; one cut
 // inside the header or a row table is always refused.
-TEST(BitmapConverter, EntriesCutAnywhere) {
+TEST_F(BitmapConverter, EntriesCutAnywhere) {
     std::mt19937 random(11);
     IndexImage image = RandomIndexImage(random, 21, 13);
     for (u8 format = 0; format <= 3; ++format) {

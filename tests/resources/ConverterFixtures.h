@@ -3,10 +3,26 @@
 // manager runs it over an entry of a library file.
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/resources/BitmapHeader.h"
 #include "tools/lib/IndexImage.h"
 #include "tools/lib/MemoryFile.h"
+
+// Blocks come from the default allocator; every block a test made must be given back
+// by its end, on error paths too.
+class ConverterTest : public testing::Test {
+protected:
+    ConverterTest() : allocator_("Converter test") { gDefaultAllocator = &allocator_; }
+    ~ConverterTest() override {
+        EXPECT_EQ(allocator_.BytesInUse(), 0u) << "a block was left allocated";
+        gDefaultAllocator = nullptr;
+    }
+
+    MemAllocator allocator_;
+};
 
 using ConverterFunction = i16 (*)(u32, u32, File*, u32, u32*, void**);
 

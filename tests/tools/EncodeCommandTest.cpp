@@ -13,7 +13,7 @@
 #include "tests/tools/PngFixtures.h"
 
 namespace {
-class EncodeCommandTest : public testing::Test {
+class EncodeCommandTest : public ConverterTest {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /

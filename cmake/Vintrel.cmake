@@ -47,7 +47,13 @@ function(vintrel_test_folder)
     set(exe vintrel_${ARG_LABEL}_threaded_tests)
     add_executable(${exe} ${threaded})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} PROPERTIES LABELS "${ARG_LABEL};tsan" DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # A list of labels does not survive the discovery step, so both labels are set
+    # again once ctest knows the discovered tests.
+    set(relabel ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${relabel}
+         "foreach(t IN LISTS ${exe}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARG_LABEL};tsan\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${relabel})
   endif()
 endfunction()

@@ -42,6 +42,8 @@ enum SysCommand : std::uint32_t {
 
 // Virtual-key codes.
 enum VirtualKey : std::uint32_t {
+    kVkLButton = 0x01,  // mouse buttons have key states too
+    kVkRButton = 0x02,
     kVkBack = 0x08,
     kVkTab = 0x09,
     kVkReturn = 0x0D,
@@ -62,8 +64,8 @@ enum VirtualKey : std::uint32_t {
     kVkDown = 0x28,
     kVkInsert = 0x2D,
     kVkDelete = 0x2E,
-    kVk0 = 0x30,  // '0'..'9' are 0x30..0x39
-    kVkA = 0x41,  // 'A'..'Z' are 0x41..0x5A
+    kVk0 = 0x30,        // '0'..'9' are 0x30..0x39
+    kVkA = 0x41,        // 'A'..'Z' are 0x41..0x5A
     kVkNumpad0 = 0x60,  // ..0x69
     kVkMultiply = 0x6A,
     kVkAdd = 0x6B,
@@ -96,6 +98,14 @@ constexpr int kHookNoRemove = 3;
 constexpr std::uint32_t kKeyReleasedBit = 0x80000000u;
 constexpr std::uint32_t kKeyPreviousDownBit = 0x40000000u;
 constexpr std::uint32_t kKeyAltDownBit = 0x20000000u;
+
+// Mouse messages: button and modifier bits of wParam, and the hit-test code that a
+// non-client move carries (the frame around the client area).
+constexpr std::uint32_t kMkLButton = 0x0001;
+constexpr std::uint32_t kMkRButton = 0x0002;
+constexpr std::uint32_t kMkShift = 0x0004;
+constexpr std::uint32_t kMkControl = 0x0008;
+constexpr std::uint32_t kHtCaption = 2;
 
 // Key-state bits answered by GetAsyncKeyState / GetKeyState.
 constexpr std::uint16_t kKeyStateDown = 0x8000;

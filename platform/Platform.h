@@ -81,14 +81,14 @@ struct PaletteColor {
 };
 
 class DevicePalette {
-public:
+  public:
     virtual ~DevicePalette() = default;
     virtual bool SetEntries(int first, int count, const PaletteColor* colors) = 0;
     virtual bool GetEntries(int first, int count, PaletteColor* out) const = 0;
 };
 
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
@@ -112,7 +112,7 @@ public:
 enum class SurfaceMemory { kSystem, kOffscreenPlain };
 
 class DisplayDevice {
-public:
+  public:
     virtual ~DisplayDevice() = default;
     virtual std::vector<ModeInfo> EnumModes() = 0;
     virtual bool SetCooperativeLevel(WindowId window, bool exclusiveFullScreen) = 0;
@@ -123,6 +123,11 @@ public:
     virtual std::unique_ptr<DevicePalette> CreatePalette(const PaletteColor colors[256]) = 0;
 };
 
+// A file version as its four 16-bit parts, most significant first (4.6.0.318).
+constexpr std::uint64_t MakeFileVersion(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+    return (std::uint64_t(a) << 48) | (std::uint64_t(b) << 32) | (std::uint64_t(c) << 16) | std::uint64_t(d);
+}
+
 // ---- Periodic timer -------------------------------------------------------
 
 using TimerCallback = void (*)(std::uint32_t timerId, void* user);
@@ -130,7 +135,7 @@ using TimerCallback = void (*)(std::uint32_t timerId, void* user);
 // ---- The layer ------------------------------------------------------------
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual const char* Name() const = 0;
 
@@ -140,8 +145,8 @@ public:
     // Window classes and windows.
     virtual bool RegisterClass(const WindowClass& cls) = 0;
     virtual bool UnregisterClass(const std::string& name) = 0;
-    virtual WindowId CreateWindow(const std::string& className, const std::string& title, std::uint32_t style,
-                                  int x, int y, int width, int height) = 0;
+    virtual WindowId CreateWindow(const std::string& className, const std::string& title, std::uint32_t style, int x,
+                                  int y, int width, int height) = 0;
     virtual bool DestroyWindow(WindowId window) = 0;
     virtual bool IsWindow(WindowId window) const = 0;
     // Finds a top-level window of the class, in this process or another one
@@ -167,7 +172,7 @@ public:
 
     // Painting.
     virtual bool InvalidateRect(WindowId window, const IntRect* rect) = 0;  // null: the whole client area
-    virtual IntRect BeginPaint(WindowId window) = 0;                         // the rectangle to repaint
+    virtual IntRect BeginPaint(WindowId window) = 0;                        // the rectangle to repaint
     virtual void EndPaint(WindowId window) = 0;
 
     // Messages. PeekMessage never waits: it removes and returns the next message or
@@ -176,16 +181,16 @@ public:
     virtual bool PeekMessage(Message* out) = 0;
     virtual void TranslateMessage(const Message& msg) = 0;
     virtual std::intptr_t DispatchMessage(const Message& msg) = 0;
-    virtual bool PostMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
-                             std::intptr_t lParam) = 0;
+    virtual bool PostMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual std::intptr_t SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
                                       std::intptr_t lParam) = 0;
     virtual void PostQuitMessage(int exitCode) = 0;
     virtual std::intptr_t DefWindowProc(WindowId window, std::uint32_t message, std::uintptr_t wParam,
                                         std::intptr_t lParam) = 0;
 
-    // Keyboard hook: called for every key press and release before translation; a
-    // non-zero answer swallows the key. One hook at a time is enough here.
+    // Keyboard hook: called for every key press and release before translation, when the
+    // key is taken from the queue; a non-zero answer swallows the key. The newest hook is
+    // called; CallNextHook hands the key on to the one set before it (0 when none).
     using KeyboardHookProc = std::intptr_t (*)(int code, std::uintptr_t virtualKey, std::intptr_t flags);
     virtual std::uintptr_t SetKeyboardHook(KeyboardHookProc proc) = 0;  // 0 on failure
     virtual bool RemoveKeyboardHook(std::uintptr_t hook) = 0;
@@ -198,8 +203,8 @@ public:
     virtual void SetCapture(WindowId window) = 0;
     virtual void ReleaseCapture() = 0;
     virtual WindowId GetCapture() const = 0;
-    virtual void GetCursorPos(int* x, int* y) const = 0;  // screen coordinates
-    virtual int ShowCursor(bool show) = 0;                // the display counter after the change
+    virtual void GetCursorPos(int* x, int* y) const = 0;   // screen coordinates
+    virtual int ShowCursor(bool show) = 0;                 // the display counter after the change
     virtual std::uint32_t GetDoubleClickTime() const = 0;  // milliseconds
 
     // Message boxes and beeps.

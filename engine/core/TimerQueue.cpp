@@ -23,7 +23,10 @@ MemAllocator* PoolAllocator() {
 
 }  // namespace
 
-bool TimerQueue::ByDue(const Scheduled& ahead, const Scheduled& item) { return ahead.entry.due <= item.entry.due; }
+// Dead entries keep their place but no longer take part in the order.
+bool TimerQueue::ByDue(const Scheduled& ahead, const Scheduled& item) {
+    return ahead.dead || ahead.entry.due <= item.entry.due;
+}
 
 TimerQueue::TimerQueue(u32 slots)
     : owner_(std::this_thread::get_id()), resumeTime_(GetSeconds()), entries_(ByDue), poolSize_(slots) {

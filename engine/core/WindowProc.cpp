@@ -113,7 +113,7 @@ std::intptr_t DisplayWindowProc(WindowId window, std::uint32_t message, std::uin
         case kMsgSysChar:
             if (gApplication) CharacterKey(wParam);
             DebugPrintf("WM_SYSCHAR: 0x%x\n", unsigned(wParam));
-            if (wParam == kVkSpace) return 0;  // Alt+Space opens no system menu
+            if (wParam == ' ') return 0;  // Alt+Space opens no system menu
             break;
         case kMsgKeyDown:
             // Keys that have a character arrive again as WM_CHAR.

@@ -186,17 +186,20 @@ void TimerQueue::RunIdleCallbacks() {
     }
 }
 
+namespace {
+template <class List>
+void EraseDead(List& list) {
+    for (auto* node = list.First(); node != list.Head();) {
+        auto* next = node->next;
+        if (node->item.dead) ListEraseNode(node);
+        node = next;
+    }
+}
+}  // namespace
+
 void TimerQueue::PurgeDead() {
-    for (EntryNode* node = entries_.First(); node != entries_.Head();) {
-        EntryNode* next = node->next;
-        if (node->item.dead) ListEraseNode(node);
-        node = next;
-    }
-    for (IdleNode* node = idle_.First(); node != idle_.Head();) {
-        IdleNode* next = node->next;
-        if (node->item.dead) ListEraseNode(node);
-        node = next;
-    }
+    EraseDead(entries_);
+    EraseDead(idle_);
 }
 
 void TimerQueue::Update() {

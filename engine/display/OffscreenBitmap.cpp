@@ -1,0 +1,98 @@
+#include "engine/display/OffscreenBitmap.h"
+
+#include <algorithm>
+
+#include "engine/core/BlockUtils.h"
+#include "engine/core/MemAllocator.h"
+#include "engine/display/DisplayLink.h"
+#include "engine/display/PaletteManager.h"
+#include "engine/resources/BitmapHeader.h"
+
+namespace {
+u16 Span(i16 lo, i16 hi) { return hi > lo ? u16(hi - lo) : 0; }
+}  // namespace
+
+i32 OffscreenBitmap::RowBytesFor(u16 w, u8 d) { return ((i32(w) * (d / 8)) + 3) & ~3; }
+
+OffscreenBitmap::OffscreenBitmap(u16 w, u16 h, u8 d, u16 f) : Bitmap(w, h, d) {
+    flags = f;
+    AllocatePixels();
+    SelectBlitter();
+}
+
+OffscreenBitmap::OffscreenBitmap(Image* from, const Rect* r, u16 f)
+    : Bitmap(Span(r->left, r->right), Span(r->top, r->bottom), from->depth) {
+    flags = f;
+    rect.left = from->rect.left;
+    rect.top = from->rect.top;
+    AllocatePixels();
+    if (buffer.pixels) {
+        // Cleared first: parts outside the source, and the source's transparent pixels,
+        // are never drawn.
+        BlockFill(buffer.pixels, 0, u32(buffer.rowBytes) * height);
+        DrawPort port{this, buffer.pixels, buffer.rowBytes};
+        from->Draw(&port, i16(-r->left), i16(-r->top), nullptr);
+    }
+    SelectBlitter();
+}
+
+OffscreenBitmap::OffscreenBitmap(u32 type, const char* name) : Bitmap(0, 0, 0) {
+    ownsPixels = 1;
+    ownsBlock = 1;
+    // The resource manager is not reachable yet: the image stays 0 by 0.
+    (void)type;
+    (void)name;
+}
+
+OffscreenBitmap::OffscreenBitmap(void* b, u8 owned) : Bitmap(0, 0, 0) {
+    block = b;
+    ownsBlock = owned;
+    if (block) InitFromBlock();
+}
+
+OffscreenBitmap::OffscreenBitmap(const PixelBuffer* pixels, u16 f)
+    : Bitmap(u16(pixels->width), u16(pixels->height), u8(pixels->bytesPerPixel * 8)) {
+    buffer = *pixels;
+    flags = f;
+    SelectBlitter();
+}
+
+OffscreenBitmap::~OffscreenBitmap() {
+    if (block && ownsBlock) {
+        // Released with the resource blocks once the resource manager is reachable.
+    } else if (buffer.pixels && ownsPixels) {
+        MemFree(buffer.pixels);
+    }
+}
+
+bool OffscreenBitmap::Lock(u8** pixels, i32* rowBytes) {
+    *pixels = buffer.pixels;
+    *rowBytes = buffer.rowBytes;
+    return true;
+}
+
+bool OffscreenBitmap::Unlock() { return true; }
+
+void OffscreenBitmap::AllocatePixels() {
+    ownsPixels = 1;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.bytesPerPixel = depth / 8;
+    buffer.rowBytes = RowBytesFor(width, depth);
+    buffer.pixels = static_cast<u8*>(AllocateDisplayMemory(u32(buffer.rowBytes) * height));
+}
+
+void OffscreenBitmap::InitFromBlock() {
+    auto* header = static_cast<BitmapHeader*>(block);
+    flags = header->drawFlags;
+    buffer = ToPixelBuffer(*header);
+    width = u16(buffer.width);
+    height = u16(buffer.height);
+    SetFormat(u8(buffer.bytesPerPixel * 8), ScreenIs565());
+    rect = Rect{header->left, header->top, header->right, header->bottom};
+    if (header->paletteId != 0) {
+        PaletteManager* palettes = DisplayPaletteManager();
+        SetPaletteSlot(palettes ? palettes->FindPalette(header->paletteId) : 0);
+    }
+    SelectBlitter();
+}

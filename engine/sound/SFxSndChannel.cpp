@@ -123,7 +123,8 @@ void SFxSndChannel::SetSound(SoundFkt* newSound, u8 owns) {
                 playbackRate = sound->sampleRate;
             }
             fading = 0;
-            if (!sameFormat) CreateBuffer();
+            // Also when an earlier creation failed: a channel is never left mute for good.
+            if (!sameFormat || !buffer) CreateBuffer();
             if (!ownsSound) old = nullptr;  // not ours to delete
         }
         ownsSound = owns;
@@ -378,7 +379,8 @@ void SFxSndChannel::FillLocked() {
     fillHalf = u8(h);
     buffer->Unlock(data, locked);
     // The half just filled starts playing about one half after the cursor entered the other.
-    ScheduleMarks(markCount, double(Half() / sound->bytesPerFrame) / playbackRate);
+    const u32 frameBytes = sound->bytesPerFrame ? sound->bytesPerFrame : 1;
+    ScheduleMarks(markCount, double(Half() / frameBytes) / playbackRate);
 }
 
 void SFxSndChannel::FadeTo(i16 volume, i16 pan, double seconds) {

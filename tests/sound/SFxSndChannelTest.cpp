@@ -208,6 +208,25 @@ TEST_F(ChannelTest, StoppedAndRestartedSoundGetsItsEndOnlyAtTheNewRunsEnd) {
     EXPECT_NEAR(endTimes[0], 1.5, 0.02);
 }
 
+TEST_F(ChannelTest, ReplacingAPlayingSoundAnnouncesItsEndAndTheReleaseAtOnce) {
+    TestSound first(1, 22050 * 2);
+    first.AddMark(4, 22050);  // queued for 1 s, cancelled by the replacement
+    TestSound second(2, 22050 * 2);
+    SFxSndChannel* channel = Play(&first);
+    EventLog released;
+    channel->notifyEvent.target = &released;
+    channel->notify = 1;
+    Advance(100);
+    channel->SetSound(&second, 0);
+    EXPECT_EQ(log.Params(kSoundDoneEvent), (std::vector<i32>{-1, -2}));
+    const auto gone = released.OfType(kChannelReleasedEvent);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].source, &first);
+    EXPECT_TRUE(channel->PlaySound());
+    Advance(2500);
+    EXPECT_EQ(log.Params(kSoundDoneEvent), (std::vector<i32>{-1, -2}));
+}
+
 TEST_F(ChannelTest, LastChannelTakesTimerPrimaryBufferAndDeviceWithIt) {
     EXPECT_EQ(Audio().LiveDevices(), 1);
     NewChannel();

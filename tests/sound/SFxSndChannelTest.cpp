@@ -267,6 +267,18 @@ TEST_F(ChannelTest, LastChannelTakesTimerPrimaryBufferAndDeviceWithIt) {
     EXPECT_TRUE(again->PlaySound());
 }
 
+TEST_F(ChannelTest, ChannelBeyondTheFortyRegistrySlotsPlaysItsFirstBufferOnly) {
+    for (int i = 0; i < 40; ++i) NewChannel();
+    TestSound sound(1, 22050 * 4);
+    SFxSndChannel* unfilled = Play(&sound);
+    MixFrames(kHalf / 2 + 100);  // into half 1
+    system.FireTimers();
+    EXPECT_EQ(sound.reads, 1);
+    EXPECT_TRUE(unfilled->IsPlaying());
+    unfilled->Release();
+    EXPECT_EQ(unfilled->buffer, nullptr);
+}
+
 TEST_F(ChannelTest, VolumeMarksNearTheStartApplyAtOnceAndLaterOnesArriveOnTime) {
     MakeManager(1);
     TestSound sound(7, 22050 * 3);

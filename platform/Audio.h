@@ -46,7 +46,7 @@ struct AudioCaps {
 };
 
 class AudioBuffer {
-public:
+  public:
     virtual ~AudioBuffer() = default;
 
     virtual AudioFormat Format() const = 0;
@@ -61,7 +61,7 @@ public:
 
     // A buffer played once stops at its end with its cursor back at 0.
     virtual AudioResult Play(bool looping) = 0;
-    virtual AudioResult Stop() = 0;  // the cursor stays where it is
+    virtual AudioResult Stop() = 0;            // the cursor stays where it is
     virtual std::uint32_t Status() const = 0;  // kAudioStatus* bits
     // The byte offset of the next frame the mixer plays.
     virtual AudioResult GetPlayCursor(std::uint32_t* cursor) const = 0;
@@ -77,7 +77,7 @@ public:
 
 // The output itself: it takes a format and runs while it plays.
 class AudioPrimaryBuffer {
-public:
+  public:
     virtual ~AudioPrimaryBuffer() = default;
     virtual AudioResult SetFormat(const AudioFormat& format) = 0;
     virtual AudioResult Play() = 0;  // always in a loop
@@ -85,7 +85,7 @@ public:
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual AudioCaps GetCaps() const = 0;
     virtual std::unique_ptr<AudioPrimaryBuffer> CreatePrimaryBuffer() = 0;

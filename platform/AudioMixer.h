@@ -12,7 +12,7 @@
 namespace platform {
 
 class AudioMixer {
-public:
+  public:
     // maxFrames: the largest pass Mix is asked for without allocating.
     AudioMixer(std::uint32_t outputRate, std::uint32_t maxFrames);
 
@@ -30,7 +30,7 @@ public:
     // Interleaved left/right samples for `frames` frames.
     void Mix(std::int16_t* out, std::uint32_t frames);
 
-private:
+  private:
     std::uint32_t outputRate_;
     std::vector<MixerBuffer*> buffers_;
     std::vector<float> sum_;

@@ -199,15 +199,24 @@ void MixerBuffer::MixInto(float* mix, std::uint32_t frames, std::uint32_t output
     Step result;
     const int kind = format_.bitsPerSample * 10 + format_.channels;
     switch (kind) {
-        case 81: result = Resample<8, 1>(mix, frames, first, step, looping, left, right); break;
-        case 82: result = Resample<8, 2>(mix, frames, first, step, looping, left, right); break;
-        case 161: result = Resample<16, 1>(mix, frames, first, step, looping, left, right); break;
-        default: result = Resample<16, 2>(mix, frames, first, step, looping, left, right); break;
+        case 81:
+            result = Resample<8, 1>(mix, frames, first, step, looping, left, right);
+            break;
+        case 82:
+            result = Resample<8, 2>(mix, frames, first, step, looping, left, right);
+            break;
+        case 161:
+            result = Resample<16, 1>(mix, frames, first, step, looping, left, right);
+            break;
+        default:
+            result = Resample<16, 2>(mix, frames, first, step, looping, left, right);
+            break;
     }
     ReportPlayed(first, result.advanced);
 
-    const std::uint64_t next = result.ended ? Word(0, SeekOf(word), 0)
-                                            : Word(result.frame * block, SeekOf(word), word & (kPlayingBit | kLoopingBit));
+    const std::uint64_t next = result.ended
+                                   ? Word(0, SeekOf(word), 0)
+                                   : Word(result.frame * block, SeekOf(word), word & (kPlayingBit | kLoopingBit));
     // A control call in between wins; its change shows from the next pass.
     state_.compare_exchange_strong(word, next, std::memory_order_release, std::memory_order_relaxed);
     inMix_.store(false, std::memory_order_release);

@@ -18,7 +18,7 @@
 namespace platform {
 
 class MixerBuffer : public AudioBuffer {
-public:
+  public:
     static bool Accepts(const AudioFormat& format, std::uint32_t bytes);
 
     MixerBuffer(const AudioFormat& format, std::uint32_t bytes);
@@ -48,11 +48,11 @@ public:
     // outputRate, to mix (interleaved left/right).
     void MixInto(float* mix, std::uint32_t frames, std::uint32_t outputRate);
 
-protected:
+  protected:
     // The bytes the cursor moved over, in playing order (mixing thread).
     virtual void OnPlayed(const std::uint8_t* bytes, std::uint32_t count) { (void)bytes, (void)count; }
 
-private:
+  private:
     // Cursor in the low 32 bits, seek count in the next 16, then the flags.
     static constexpr std::uint64_t kPlayingBit = std::uint64_t(1) << 48;
     static constexpr std::uint64_t kLoopingBit = std::uint64_t(1) << 49;
@@ -65,7 +65,7 @@ private:
     void ChangeState(Change change);
 
     struct Step {
-        std::uint32_t frame;  // the frame the cursor is on when the pass ends
+        std::uint32_t frame;     // the frame the cursor is on when the pass ends
         std::uint64_t advanced;  // frames moved over
         bool ended;
     };

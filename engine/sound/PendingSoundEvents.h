@@ -9,7 +9,7 @@
 class TimerQueue;
 
 class PendingSoundEvents {
-public:
+  public:
     static constexpr u32 kCapacity = 16;
 
     // Posts the event (repeat 1, its own target) after the events still waiting, or
@@ -21,7 +21,7 @@ public:
     void Clear() { count_ = 0; }
     u32 Count() const { return count_; }
 
-private:
+  private:
     struct Entry {
         double due;  // queue time
         Event event;

@@ -41,22 +41,25 @@ Event SoundEvent(EventHandler* target, SoundFkt* sound, u32 type, i32 param) {
 
 const char* LockErrorText(AudioResult result) {
     switch (result) {
-        case AudioResult::kInvalidCall: return "Invalid call on the buffer.\n";
-        case AudioResult::kInvalidParam: return "Parameter was invalid.\n";
-        default: return "Priority level needed to make this call.\n";
+        case AudioResult::kInvalidCall:
+            return "Invalid call on the buffer.\n";
+        case AudioResult::kInvalidParam:
+            return "Parameter was invalid.\n";
+        default:
+            return "Priority level needed to make this call.\n";
     }
 }
 
 }  // namespace
 
 class SFxSndChannel::Busy {
-public:
+  public:
     explicit Busy(SFxSndChannel* channel) : channel_(channel) { channel_->Claim(); }
     ~Busy() { channel_->Unclaim(); }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
-private:
+  private:
     SFxSndChannel* channel_;
 };
 

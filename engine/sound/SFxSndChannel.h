@@ -28,7 +28,7 @@ constexpr u32 kSoundSetVolumeEvent = 71;
 constexpr u32 kChannelReleasedEvent = 80;
 
 class SFxSndChannel {
-public:
+  public:
     static constexpr u32 kMarkCapacity = 5;
 
     explicit SFxSndChannel(u32 bufferBytes);
@@ -89,7 +89,7 @@ public:
     u32 written[2] = {0, 0};
     u8 fillHalf = 0;
 
-private:
+  private:
     class Busy;  // holds the busy flag for a scope
 
     u32 Half() const { return bufferBytes / 2; }

@@ -25,7 +25,7 @@ constexpr u8 kDefaultSoundChannels = 5;
 constexpr u32 kDefaultChannelBytes = 0x16000;
 
 class SoundChannelManager : public EventHandler {
-public:
+  public:
     SoundChannelManager();
     ~SoundChannelManager() override;
 
@@ -64,7 +64,7 @@ public:
     SFxSndChannel* Channel(u8 index) const;
     bool IsReserved(u8 index) const;
 
-private:
+  private:
     struct ChannelSlot {
         std::unique_ptr<SFxSndChannel> channel;
         u8 reserved = 0;

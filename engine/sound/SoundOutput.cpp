@@ -91,7 +91,8 @@ void AttachSoundChannel(SFxSndChannel* channel) {
     ++out.liveChannels;
     CreatePrimaryBuffer(out);
     if (out.fillTimer == 0) {
-        out.fillTimer = platform::Current().TimeSetEvent(kFillPeriodMs, kFillResolutionMs, DSFillBuffersCallback, channel);
+        out.fillTimer =
+            platform::Current().TimeSetEvent(kFillPeriodMs, kFillResolutionMs, DSFillBuffersCallback, channel);
     }
     Register(out, channel);
 }

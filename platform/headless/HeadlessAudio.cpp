@@ -28,7 +28,7 @@ struct HeadlessAudio::State {
 };
 
 class HeadlessAudioBuffer : public MixerBuffer {
-public:
+  public:
     HeadlessAudioBuffer(std::shared_ptr<HeadlessAudio::State> state, const AudioFormat& format, std::uint32_t bytes)
         : MixerBuffer(format, bytes), state_(std::move(state)) {
         std::lock_guard<std::mutex> lock(state_->mutex);
@@ -52,14 +52,14 @@ public:
         return fails ? AudioResult::kFailed : MixerBuffer::Restore();
     }
 
-protected:
+  protected:
     // Called from Mix with the state's mutex held.
     void OnPlayed(const std::uint8_t* bytes, std::uint32_t count) override {
         auto& played = state_->records[record_].played;
         played.insert(played.end(), bytes, bytes + count);
     }
 
-private:
+  private:
     std::shared_ptr<HeadlessAudio::State> state_;
     std::size_t record_ = 0;
 };
@@ -67,7 +67,7 @@ private:
 namespace {
 
 class HeadlessPrimaryBuffer : public AudioPrimaryBuffer {
-public:
+  public:
     explicit HeadlessPrimaryBuffer(std::shared_ptr<HeadlessAudio::State> state) : state_(std::move(state)) {
         std::lock_guard<std::mutex> lock(state_->mutex);
         ++state_->primaries;
@@ -95,7 +95,7 @@ public:
         return AudioResult::kOk;
     }
 
-private:
+  private:
     void SetPlaying(bool playing) {
         state_->primaryPlaying = playing;
         state_->mixer.SetRunning(playing);
@@ -105,7 +105,7 @@ private:
 };
 
 class HeadlessAudioDevice : public AudioDevice {
-public:
+  public:
     HeadlessAudioDevice(std::shared_ptr<HeadlessAudio::State> state, const AudioCaps& caps)
         : state_(std::move(state)), caps_(caps) {}
     ~HeadlessAudioDevice() override {
@@ -121,7 +121,7 @@ public:
         return std::make_unique<HeadlessAudioBuffer>(state_, format, bytes);
     }
 
-private:
+  private:
     std::shared_ptr<HeadlessAudio::State> state_;
     AudioCaps caps_;
 };

@@ -12,7 +12,7 @@
 namespace platform {
 
 class HeadlessAudio {
-public:
+  public:
     HeadlessAudio();
     ~HeadlessAudio();
     HeadlessAudio(const HeadlessAudio&) = delete;
@@ -52,7 +52,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> state_;
 };
 

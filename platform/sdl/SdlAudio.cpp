@@ -13,7 +13,7 @@ constexpr Uint16 kCallbackFrames = 512;  // about 23 ms at 22050 Hz
 // The open output; the device, its primary buffer and every secondary buffer share it,
 // so it closes only when the last of them is gone.
 class SdlOutput {
-public:
+  public:
     static std::shared_ptr<SdlOutput> Open() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
         auto output = std::shared_ptr<SdlOutput>(new SdlOutput());
@@ -51,7 +51,7 @@ public:
         SDL_PauseAudioDevice(id_, running ? 0 : 1);
     }
 
-private:
+  private:
     SdlOutput() : mixer_(PrimaryAudioFormat().sampleRate, kCallbackFrames) {}
     static void Callback(void* user, Uint8* stream, int length) {
         auto* self = static_cast<SdlOutput*>(user);
@@ -63,19 +63,19 @@ private:
 };
 
 class SdlAudioBuffer : public MixerBuffer {
-public:
+  public:
     SdlAudioBuffer(std::shared_ptr<SdlOutput> output, const AudioFormat& format, std::uint32_t bytes)
         : MixerBuffer(format, bytes), output_(std::move(output)) {
         output_->Add(this);
     }
     ~SdlAudioBuffer() override { output_->Remove(this); }
 
-private:
+  private:
     std::shared_ptr<SdlOutput> output_;
 };
 
 class SdlPrimaryBuffer : public AudioPrimaryBuffer {
-public:
+  public:
     explicit SdlPrimaryBuffer(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {}
     ~SdlPrimaryBuffer() override { output_->SetRunning(false); }
     // The output's format is fixed; SDL converts it to the hardware's.
@@ -91,12 +91,12 @@ public:
         return AudioResult::kOk;
     }
 
-private:
+  private:
     std::shared_ptr<SdlOutput> output_;
 };
 
 class SdlAudioDevice : public AudioDevice {
-public:
+  public:
     explicit SdlAudioDevice(std::shared_ptr<SdlOutput> output) : output_(std::move(output)) {}
     AudioCaps GetCaps() const override { return AudioCaps{true, true}; }
     std::unique_ptr<AudioPrimaryBuffer> CreatePrimaryBuffer() override {
@@ -107,7 +107,7 @@ public:
         return std::make_unique<SdlAudioBuffer>(output_, format, bytes);
     }
 
-private:
+  private:
     std::shared_ptr<SdlOutput> output_;
 };
 

@@ -17,7 +17,7 @@ using platform::AudioFormat;
 using platform::AudioResult;
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     MixerTest() : device(audio.CreateDevice()), primary(device->CreatePrimaryBuffer()) { primary->Play(); }
 
     // A buffer holding the bytes, filled through Lock and Unlock.
@@ -56,7 +56,9 @@ TEST_F(MixerTest, EveryInputFormatBecomesStereoAtTheOutputRate) {
         {"16-bit mono", {22050, 16, 1}, Words({100, -200, 300, -400}), {100, 100, -200, -200, 300, 300, -400, -400}},
         {"16-bit stereo", {22050, 16, 2}, Words({1, 2, 3, 4, 5, 6, 7, 8}), {1, 2, 3, 4, 5, 6, 7, 8}},
         {"8-bit mono", {22050, 8, 1}, {0x80, 0x81, 0x7F, 0xFF}, {0, 0, 256, 256, -256, -256, 32512, 32512}},
-        {"8-bit stereo", {22050, 8, 2}, {0x00, 0x80, 0x90, 0x70, 0x80, 0x80, 0x80, 0x80},
+        {"8-bit stereo",
+         {22050, 8, 2},
+         {0x00, 0x80, 0x90, 0x70, 0x80, 0x80, 0x80, 0x80},
          {-32768, 0, 4096, -4096, 0, 0, 0, 0}},
         // Half the rate: every second output frame lies halfway between two inputs.
         {"11025 Hz", {11025, 16, 1}, Words({0, 1000, 2000, 3000}), {0, 0, 500, 500, 1000, 1000, 1500, 1500}},
@@ -79,9 +81,8 @@ TEST_F(MixerTest, GainAndPanAttenuateInHundredthsOfADecibel) {
         double left, right;  // expected gain factors
     };
     const Case cases[] = {
-        {0, 0, 1.0, 1.0},          {-602, 0, 0.5, 0.5},     {-2000, 0, 0.1, 0.1},
-        {0, -10000, 1.0, 0.0},     {0, 10000, 0.0, 1.0},    {0, 2000, 0.1, 1.0},
-        {-602, -602, 0.5, 0.25},   {-10000, 0, 0.0, 0.0},
+        {0, 0, 1.0, 1.0},     {-602, 0, 0.5, 0.5}, {-2000, 0, 0.1, 0.1},    {0, -10000, 1.0, 0.0},
+        {0, 10000, 0.0, 1.0}, {0, 2000, 0.1, 1.0}, {-602, -602, 0.5, 0.25}, {-10000, 0, 0.0, 0.0},
     };
     auto buffer = Buffer({22050, 16, 1}, Words(std::vector<std::int16_t>(64, 20000)));
     buffer->Play(true);

@@ -12,7 +12,7 @@ using platform::kAudioStatusPlaying;
 namespace {
 
 class ChannelTest : public SoundTest {
-protected:
+  protected:
     ChannelTest() { EXPECT_EQ(InitDirectSound(), 0); }
 
     // A channel playing the sound, with its events going to log.
@@ -284,7 +284,7 @@ TEST_F(ChannelTest, VolumeMarksNearTheStartApplyAtOnceAndLaterOnesArriveOnTime) 
     TestSound sound(7, 22050 * 3);
     sound.AddVolumeMark(11, 1102, 50);   // 0.05 s
     sound.AddVolumeMark(12, 44100, 30);  // 2 s
-    sound.AddMark(3, 22050);            // a plain mark, 1 s
+    sound.AddMark(3, 22050);             // a plain mark, 1 s
     sound.SetNotifyTarget(&log);
     ASSERT_TRUE(manager->PlaySound(&sound, 0));
     SFxSndChannel* channel = manager->Channel(0);

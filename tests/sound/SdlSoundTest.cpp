@@ -36,7 +36,9 @@ TEST(SdlSound, ChannelPlaysAToneToItsEndAndItsEndEventArrives) {
             channel.SetSound(&tone, 0);
             const auto start = std::chrono::steady_clock::now();
             ASSERT_TRUE(channel.PlaySound());
-            auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+            auto elapsed = [&] {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            };
             while (log.Params(kSoundDoneEvent).size() < 2 && elapsed() < 5.0) {
                 app.timerQueue->Update();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -7,7 +7,7 @@ namespace {
 constexpr u32 kLong = 22050 * 20;  // plays for the whole of any test
 
 class ManagerTest : public SoundTest {
-protected:
+  protected:
     ManagerTest() { MakeManager(); }
 
     // A long owned sound of that id and priority, started.
@@ -40,18 +40,27 @@ TEST_F(ManagerTest, FindFreeChannelPrefersEmptyThenStoppedThenALowerPlayingEffec
     const Case cases[] = {
         {"all effects playing", {{kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}}, 0, -1},
         {"voice takes the lowest, earlier of equals",
-         {{kPlaying, 5}, {kPlaying, 3}, {kPlaying, 3}, {kPlaying, 7}, {kPlaying, 9}}, 129, 1},
-        {"empty wins over stopped",
-         {{kStopped, 4}, {kStopped, 2}, {kPlaying, 0}, {kEmpty, 0}, {kPlaying, 0}}, 0, 3},
+         {{kPlaying, 5}, {kPlaying, 3}, {kPlaying, 3}, {kPlaying, 7}, {kPlaying, 9}},
+         129,
+         1},
+        {"empty wins over stopped", {{kStopped, 4}, {kStopped, 2}, {kPlaying, 0}, {kEmpty, 0}, {kPlaying, 0}}, 0, 3},
         {"lowest stopped", {{kStopped, 4}, {kStopped, 2}, {kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}}, 0, 1},
         {"stopped beats playing whatever its priority",
-         {{kPlaying, 0}, {kStopped, 129}, {kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}}, 0, 1},
-        {"music is never taken", {{kPlaying, 128}, {kPlaying, 128}, {kPlaying, 129}, {kPlaying, 128}, {kPlaying, 128}},
-         129, -1},
-        {"only below the new priority", {{kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}}, 5,
+         {{kPlaying, 0}, {kStopped, 129}, {kPlaying, 0}, {kPlaying, 0}, {kPlaying, 0}},
+         0,
+         1},
+        {"music is never taken",
+         {{kPlaying, 128}, {kPlaying, 128}, {kPlaying, 129}, {kPlaying, 128}, {kPlaying, 128}},
+         129,
+         -1},
+        {"only below the new priority",
+         {{kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}, {kPlaying, 5}},
+         5,
          -1},
         {"reserved is never chosen, even empty",
-         {{kReserved, 0}, {kPlaying, 9}, {kPlaying, 2}, {kPlaying, 9}, {kPlaying, 9}}, 100, 2},
+         {{kReserved, 0}, {kPlaying, 9}, {kPlaying, 2}, {kPlaying, 9}, {kPlaying, 9}},
+         100,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -60,15 +60,25 @@ TEST_F(Threads, FillAndMixRunWhileTheMainThreadChangesChannelsAndSounds) {
                     manager->PlaySound(sound, 1);
                     break;
                 }
-                case 2: manager->StopSound(id); break;
-                case 3: manager->ReleaseSound(id); break;
-                case 4: manager->FadeSound(id, i16(pick(101)), i16(pick(201) - 100), pick(5) * 0.1); break;
-                case 5: manager->SetSoundVolume(id, i16(pick(101))); break;
+                case 2:
+                    manager->StopSound(id);
+                    break;
+                case 3:
+                    manager->ReleaseSound(id);
+                    break;
+                case 4:
+                    manager->FadeSound(id, i16(pick(101)), i16(pick(201) - 100), pick(5) * 0.1);
+                    break;
+                case 5:
+                    manager->SetSoundVolume(id, i16(pick(101)));
+                    break;
                 case 6:
                     manager->PauseAll();
                     manager->ResumeAll();
                     break;
-                case 7: manager->SetMasterVolume(i16(pick(101))); break;
+                case 7:
+                    manager->SetMasterVolume(i16(pick(101)));
+                    break;
                 case 8: {
                     auto* sound = new CountedSound(id, u32(3000 + pick(20000)));
                     ++made;
@@ -76,7 +86,9 @@ TEST_F(Threads, FillAndMixRunWhileTheMainThreadChangesChannelsAndSounds) {
                     loose->PlaySound();
                     break;
                 }
-                default: manager->PlaySoundById(id); break;
+                default:
+                    manager->PlaySoundById(id);
+                    break;
             }
             manager->IsSoundPlaying(id);
             system.Advance(3);
@@ -84,7 +96,7 @@ TEST_F(Threads, FillAndMixRunWhileTheMainThreadChangesChannelsAndSounds) {
         }
         loose.reset();
         manager.reset();
-        app->soundChannels = nullptr;  // no channel is left to read it
+        app->soundChannels = nullptr;     // no channel is left to read it
         ASSERT_EQ(InitDirectSound(), 0);  // the last channel took the device
     }
     stop.store(true);

@@ -24,15 +24,14 @@
 // PCM whose byte i is a pattern of i and the seed, so any lost, doubled or shifted
 // byte shows; file marks have positive ids, volume marks are kept under negated ids.
 class TestSound : public SoundFkt {
-public:
+  public:
     struct Mark {
         i16 id;
         u32 frame;
         i16 volume;  // -1: a plain mark
     };
 
-    TestSound(u16 id, u32 frames, u8 bits = 16, u8 channelCount = 1, u32 rate = 22050, u8 seed = 1)
-        : SoundFkt(id) {
+    TestSound(u16 id, u32 frames, u8 bits = 16, u8 channelCount = 1, u32 rate = 22050, u8 seed = 1) : SoundFkt(id) {
         bitsPerSample = bits;
         channels = channelCount;
         sampleRate = rate;
@@ -119,7 +118,7 @@ struct DeletionProbe {
 };
 
 class CountedSound : public TestSound {
-public:
+  public:
     using TestSound::TestSound;
     ~CountedSound() override { ++DeletionProbe::Count(); }
 };
@@ -133,7 +132,7 @@ struct LoggedEvent {
 };
 
 class EventLog : public EventHandler {
-public:
+  public:
     EventLog() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
         events.push_back({e->type, e->ParamI32(), e->source, e->DataI32(), GetSeconds()});
@@ -155,7 +154,7 @@ public:
 };
 
 class SoundTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr u32 kBufferBytes = kDefaultChannelBytes;
     static constexpr u32 kHalf = kBufferBytes / 2;
     static constexpr u32 kRate = 22050;

@@ -26,14 +26,18 @@ OffscreenBitmap::OffscreenBitmap(Image* from, const Rect* r, u16 f)
     rect.left = from->rect.left;
     rect.top = from->rect.top;
     AllocatePixels();
-    if (buffer.pixels) {
+    u8* pixels = nullptr;
+    i32 rowBytes = 0;
+    if (!Lock(&pixels, &rowBytes)) return;
+    if (pixels) {
         // Cleared first: parts outside the source, and the source's transparent pixels,
         // are never drawn.
-        BlockFill(buffer.pixels, 0, u32(buffer.rowBytes) * height);
-        DrawPort port{this, buffer.pixels, buffer.rowBytes};
+        BlockFill(pixels, 0, u32(rowBytes) * height);
+        DrawPort port{this, pixels, rowBytes};
         from->Draw(&port, i16(-r->left), i16(-r->top), nullptr);
     }
     SelectBlitter();
+    Unlock();
 }
 
 OffscreenBitmap::OffscreenBitmap(u32 type, const char* name) : Bitmap(0, 0, 0) {

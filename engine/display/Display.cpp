@@ -64,6 +64,8 @@ Display::~Display() {
 }
 
 i16 Display::Init(const DisplayConfig* config) {
+    const DisplayConfig defaults;  // a missing record means the program's own settings
+    if (!config) config = &defaults;
     if (config->instancePolicy != kInstanceAllowMany) {
         if (const i16 result = CheckSingleInstance(config->instancePolicy)) return result;
     }

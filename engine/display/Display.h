@@ -47,6 +47,7 @@ public:
 
     // Guard, colour depth, component versions, display device and its modes, palette
     // manager; 0 or the first failure's code (what was made stays for the destructor).
+    // Null settings are taken as the defaults of DisplayConfig.
     i16 Init(const DisplayConfig* config);
     // A request's flags byte is 0 for a window, anything else for full screen.
     i16 SetMode(const DisplayMode* request);

@@ -185,6 +185,12 @@ TEST_F(SecondCopy, FindsTheMarkerOfACopyThatIsStillStarting) {
     EXPECT_FALSE(system_.IsWindow(marker));
 }
 
+TEST_F(SecondCopy, MissingSettingsGuardAsTheProgramDoes) {
+    ASSERT_EQ(Start(), 0);
+    second_ = std::make_unique<Display>();
+    EXPECT_EQ(second_->Init(nullptr), kErrDisplayAlreadyRunning);
+}
+
 TEST_F(SecondCopy, PolicyTwoMakesNoMarkerAndLetsCopiesRunSideBySide) {
     ASSERT_EQ(Start(DisplayConfig{3, kInstanceAllowMany}), 0);
     EXPECT_EQ(system_.FindWindow(kMarkerWindowClass), platform::kNoWindow);

@@ -1,0 +1,12 @@
+#pragma once
+// The vintrel-pack command line, callable in-process so tests run it as users do:
+//   vintrel-pack OUT.dat SRC_DIR [--version N]   pack SRC_DIR/<TYPE>/<NAME>
+//   vintrel-pack --list FILE.dat                 one line per entry: type, name, size
+//   vintrel-pack strings OUT.str IN.txt          a string list, one string a line
+//   vintrel-pack rects OUT.rect IN.txt           a rectangle table
+// Returns the process exit code: 0 done, 1 refused input, 2 usage.
+#include <ostream>
+#include <string>
+#include <vector>
+
+int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

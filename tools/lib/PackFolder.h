@@ -1,0 +1,13 @@
+#pragma once
+// Reads a folder tree SRC/<TYPE>/<NAME> into a packed-file writer: every file becomes
+// one entry, types and names in byte order. TYPE must be four bytes; NAME is UTF-8 on
+// disk and is stored in code page 1252. Plain files directly in SRC are left out.
+#include <string>
+
+#include "tools/lib/PackedFileWriter.h"
+
+bool PackFolder(const std::string& source, PackedFileWriter& writer, std::string& error);
+
+// Whole-file helpers for the tools.
+bool ReadWholeFile(const std::string& path, std::vector<u8>& data, std::string& error);
+bool WriteWholeFile(const std::string& path, const std::vector<u8>& data, std::string& error);

@@ -26,7 +26,7 @@ constexpr int kSystemColorCount = 21;
 u8 GammaComponent(u8 component, double level);
 
 class DirectDrawDisplay : public DisplayWindow {
-public:
+  public:
     DirectDrawDisplay();
     // Deactivates, deletes the screen image, releases palette, primary surface and clip.
     ~DirectDrawDisplay() override;
@@ -56,7 +56,7 @@ public:
     PaletteEntry entries[256];
     double fadeLevel = 1.0;
 
-private:
+  private:
     i16 EnterSurfaces(const DisplayMode* mode);
     bool BuildPalette();
     bool RestoreSurfaces();

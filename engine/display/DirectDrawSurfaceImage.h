@@ -7,7 +7,7 @@
 #include "platform/Platform.h"
 
 class DirectDrawSurfaceImage : public DirtyBitmap {
-public:
+  public:
     // Makes the surface on the process's display device; 16-bit and deeper images take
     // the surface's channel layout.
     DirectDrawSurfaceImage(u16 width, u16 height, u8 depth);
@@ -27,6 +27,6 @@ public:
     u8* lockedPixels = nullptr;
     i32 lockedRowBytes = 0;
 
-private:
+  private:
     void TakeSurfaceLayout();
 };

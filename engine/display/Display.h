@@ -35,7 +35,7 @@ constexpr u8 kInstanceRefuseAndRaise = 0;  // a second copy brings the first one
 constexpr u8 kInstanceAllowMany = 2;       // no guard at all; other values refuse quietly
 
 class Display : public DisplayLink {
-public:
+  public:
     // Registers the window classes and installs itself as the display that images,
     // palettes and the window procedure reach.
     Display();
@@ -73,11 +73,11 @@ public:
 
     DisplayMode mode{};  // all zero until SetMode succeeds
     DisplayModeList modes;
-    DisplayWindow* device = nullptr;          // owned
+    DisplayWindow* device = nullptr;           // owned
     PaletteManager* paletteManager = nullptr;  // owned
     DisplayMode desktopMode{};                 // width, height and depth of the desktop
 
-private:
+  private:
     i16 CheckSingleInstance(u8 policy);
     i16 OpenDevice();
     // The device's 256 entries into palette slot 0; false when they cannot be read.

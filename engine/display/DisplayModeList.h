@@ -4,7 +4,7 @@
 #include "engine/display/DisplayMode.h"
 
 class DisplayModeList : public ValueList<DisplayMode> {
-public:
+  public:
     // The first mode of exactly this size and depth; null when none is offered.
     const DisplayMode* FindMode(u16 width, u16 height, u8 depth) const;
 };

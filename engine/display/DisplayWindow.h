@@ -18,7 +18,7 @@ inline constexpr const char* kMarkerWindowClass = "ORVHACKDISPLAY";
 extern platform::WindowId gDisplayWindow;
 
 class DisplayWindow {
-public:
+  public:
     DisplayWindow() = default;
     // Clears the window's user pointer and destroys the window.
     virtual ~DisplayWindow();

@@ -59,8 +59,8 @@ TEST(Gamma, FollowsThePowerCurveAndKeepsZeroAndTheByteRange) {
         double level;
         u8 expected;
     };
-    const Case cases[] = {{64, 2.0, 128}, {0, 2.0, 0},    {0, 0.5, 0},   {128, 1.0, 128}, {255, 1.0, 255},
-                          {64, 0.5, 16},  {128, 2.0, 181}, {255, 4.0, 255}, {200, 0.0, 0},  {200, -1.0, 0}};
+    const Case cases[] = {{64, 2.0, 128}, {0, 2.0, 0},     {0, 0.5, 0},     {128, 1.0, 128}, {255, 1.0, 255},
+                          {64, 0.5, 16},  {128, 2.0, 181}, {255, 4.0, 255}, {200, 0.0, 0},   {200, -1.0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(GammaComponent(c.component, c.level), c.expected) << int(c.component) << " at " << c.level;
     }
@@ -104,6 +104,22 @@ TEST_F(ScreenDevice, EightBitPaletteKeepsTheSystemEndsAndTakesGammaOnlyForTheSta
     double level = 0;
     EXPECT_TRUE(device->GetFadeLevel(&level));
     EXPECT_EQ(level, 2.0);
+}
+
+TEST_F(ScreenDevice, APaletteFadeEndsOnTheTargetInTheDevicePalette) {
+    ASSERT_EQ(StartIn(kFullScreen640x480x8), 0);
+    const std::vector<PaletteEntry> target = Numbered(40);
+    system_.SetAutoAdvance(1);
+    const u32 started = system_.Now();
+    ASSERT_TRUE(display_->FadePalette(0, 256, target.data(), 0.2));
+    EXPECT_GE(system_.Now() - started, 5 * 33u);  // five steps in between, 1/30 s each
+    const auto& shown = *Headless().palette;
+    EXPECT_EQ(shown[0].red, 0);
+    EXPECT_EQ(shown[255].red, 255);
+    for (int i : {1, 128, 254}) {
+        EXPECT_EQ(shown[i].red, target[i].red) << i;
+        EXPECT_EQ(shown[i].blue, target[i].blue) << i;
+    }
 }
 
 TEST_F(ScreenDevice, InSixteenBitsBrightnessAndActivationLeaveTheDeviceAlone) {
@@ -184,7 +200,7 @@ TEST_F(ScreenDevice, NestedLocksLockTheSurfaceOnce) {
     EXPECT_TRUE(screen.Unlock());
     EXPECT_EQ(screen.lockedPixels, nullptr);
     EXPECT_EQ(screen.lockedRowBytes, 0);
-    EXPECT_FALSE(screen.Unlock());  // an unlock without a lock
+    EXPECT_FALSE(screen.Unlock());                // an unlock without a lock
     ASSERT_TRUE(screen.Lock(&first, &firstRow));  // the surface was really unlocked
     EXPECT_EQ(Headless().locks, locksBefore + 2);
     screen.Unlock();

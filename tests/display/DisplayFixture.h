@@ -17,7 +17,7 @@ constexpr DisplayMode kFullScreen640x480x8{640, 480, 8, 1};
 constexpr DisplayMode kWindow640x480x16{640, 480, 16, 0};
 
 class DisplayFixture : public ::testing::Test {
-protected:
+  protected:
     DisplayFixture() {
         platform::SetCurrent(&system_);
         gDefaultAllocator = &allocator_;

@@ -80,19 +80,21 @@ TEST_F(DisplayStart, EachFailingStepGivesItsCode) {
          kFullScreen640x480x16, true, kErrDisplayTooFewColors},
         {"old component", [](HeadlessPlatform& p) { p.SetSystemFile("DDRAW.DLL", MakeFileVersion(4, 6, 0, 317)); },
          kFullScreen640x480x16, true, kErrDisplayComponentVersion},
-        {"no device", [](HeadlessPlatform& p) { p.DisplayConfig().failDeviceCreation = true; },
-         kFullScreen640x480x16, true, kErrDisplayNoDevice},
+        {"no device", [](HeadlessPlatform& p) { p.DisplayConfig().failDeviceCreation = true; }, kFullScreen640x480x16,
+         true, kErrDisplayNoDevice},
         {"cooperative level", [](HeadlessPlatform& p) { p.DisplayConfig().failCooperativeLevel = true; },
          kFullScreen640x480x16, false, kErrDisplaySurfaces},
-        {"primary surface", [](HeadlessPlatform& p) { p.DisplayConfig().failPrimarySurface = true; },
-         kWindow640x480x16, false, kErrDisplaySurfaces},
+        {"primary surface", [](HeadlessPlatform& p) { p.DisplayConfig().failPrimarySurface = true; }, kWindow640x480x16,
+         false, kErrDisplaySurfaces},
         {"not offered", [](HeadlessPlatform&) {}, DisplayMode{800, 600, 16, 1}, false, kErrDisplayModeNotOffered},
-        {"only 8 bits offered", [](HeadlessPlatform& p) { p.DisplayConfig().modes = {{640, 480, 8}}; },
+        {"only 8 bits offered",
+         [](HeadlessPlatform& p) {
+             p.DisplayConfig().modes = {{640, 480, 8}};
+         },
          kFullScreen640x480x16, false, kErrDisplayModeNotOffered},
-        {"zero depth window", [](HeadlessPlatform&) {}, DisplayMode{640, 480, 0, 0}, false,
-         kErrDisplayModeNotOffered},
-        {"mode switch", [](HeadlessPlatform& p) { p.DisplayConfig().failDisplayMode = true; },
-         kFullScreen640x480x16, false, kErrDisplayModeSwitch},
+        {"zero depth window", [](HeadlessPlatform&) {}, DisplayMode{640, 480, 0, 0}, false, kErrDisplayModeNotOffered},
+        {"mode switch", [](HeadlessPlatform& p) { p.DisplayConfig().failDisplayMode = true; }, kFullScreen640x480x16,
+         false, kErrDisplayModeSwitch},
         {"window class missing", [](HeadlessPlatform& p) { p.UnregisterClass(kDisplayWindowClass); },
          kFullScreen640x480x16, false, kErrDisplayNoWindow},
         {"no screen surface",
@@ -130,8 +132,8 @@ TEST_F(DisplayStart, EachFailingStepGivesItsCode) {
 }
 
 TEST_F(DisplayStart, PaletteFailureAtEightBitsLeavesAWorkingScreenWithTheLayersColours) {
-    for (auto fail : {&platform::HeadlessDisplayConfig::failPaletteCreation,
-                      &platform::HeadlessDisplayConfig::failPaletteAttach}) {
+    for (auto fail :
+         {&platform::HeadlessDisplayConfig::failPaletteCreation, &platform::HeadlessDisplayConfig::failPaletteAttach}) {
         system_.DisplayConfig() = {};
         system_.DisplayConfig().*fail = true;
         ASSERT_EQ(StartIn(kFullScreen640x480x8), 0);
@@ -147,7 +149,7 @@ TEST_F(DisplayStart, PaletteFailureAtEightBitsLeavesAWorkingScreenWithTheLayersC
 // ---- The single-instance guard --------------------------------------------------------
 
 class SecondCopy : public DisplayFixture {
-protected:
+  protected:
     i16 StartSecond(u8 policy) {
         second_ = std::make_unique<Display>();
         DisplayConfig config{3, policy};
@@ -202,7 +204,7 @@ TEST_F(SecondCopy, PolicyTwoMakesNoMarkerAndLetsCopiesRunSideBySide) {
 
 // Remembers which files the check asked about.
 class RecordingPlatform : public HeadlessPlatform {
-public:
+  public:
     bool FileExists(const std::string& path) const override {
         asked.push_back(path);
         return HeadlessPlatform::FileExists(path);
@@ -256,11 +258,11 @@ TEST(ComponentVersions, AFolderEndingInABackslashGetsNoSecondOne) {
 
 std::vector<PaletteEntry> StartingPalette() {
     std::vector<PaletteEntry> p(256);
-    const u8 fixed[][4] = {{0, 0, 0, 0},         {255, 255, 255, 255}, {1, 128, 0, 0},       {2, 0, 128, 0},
-                           {3, 128, 128, 0},     {4, 0, 0, 128},       {5, 128, 0, 128},     {6, 0, 128, 128},
-                           {7, 192, 192, 192},   {8, 192, 220, 192},   {9, 166, 202, 240},   {246, 255, 251, 240},
-                           {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},     {250, 0, 255, 0},
-                           {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255},   {254, 0, 255, 255}};
+    const u8 fixed[][4] = {{0, 0, 0, 0},         {255, 255, 255, 255}, {1, 128, 0, 0},     {2, 0, 128, 0},
+                           {3, 128, 128, 0},     {4, 0, 0, 128},       {5, 128, 0, 128},   {6, 0, 128, 128},
+                           {7, 192, 192, 192},   {8, 192, 220, 192},   {9, 166, 202, 240}, {246, 255, 251, 240},
+                           {247, 160, 160, 164}, {248, 128, 128, 128}, {249, 255, 0, 0},   {250, 0, 255, 0},
+                           {251, 255, 255, 0},   {252, 0, 0, 255},     {253, 255, 0, 255}, {254, 0, 255, 255}};
     for (const auto& f : fixed) p[f[0]] = PaletteEntry{f[1], f[2], f[3], 0};
     for (int i = 10; i <= 245; ++i) p[i] = PaletteEntry{u8(i), u8(i), u8(i), 0};
     return p;
@@ -297,8 +299,7 @@ TEST_F(DisplayStart, TeardownAsksForTheDesktopModeFirstSavedBeforeReleasingTheDe
     ASSERT_EQ(display_->SetMode(&kFullScreen640x480x8), 0);  // a second switch keeps the desktop's mode
     const platform::WindowId window = display_->GetWindow();
     display_.reset();
-    EXPECT_EQ(Headless().modeChanges,
-              (std::vector<HeadlessMode>{{640, 480, 16}, {640, 480, 8}, {1024, 768, 16}}));
+    EXPECT_EQ(Headless().modeChanges, (std::vector<HeadlessMode>{{640, 480, 16}, {640, 480, 8}, {1024, 768, 16}}));
     EXPECT_FALSE(system_.IsWindow(window));
     EXPECT_EQ(gDirectDraw, nullptr);
     EXPECT_EQ(GetDisplayLink(), nullptr);

@@ -23,7 +23,7 @@ namespace {
 using platform::IntRect;
 
 class DisplayUpdates : public DisplayFixture {
-protected:
+  protected:
     std::vector<IntRect> CopiedTo() const {
         std::vector<IntRect> out;
         for (const platform::PrimaryCopy& c : Headless().copies) out.push_back(c.dst);
@@ -79,6 +79,18 @@ TEST_F(DisplayUpdates, PaintCopiesThePaintRectangle) {
     EXPECT_EQ(CopiedTo(), (std::vector<IntRect>{{0, 0, 640, 480}}));
 }
 
+TEST_F(DisplayUpdates, PaintWithoutAScreenImageOnlyValidates) {
+    system_.DisplayConfig().failSystemMemorySurface = true;
+    system_.DisplayConfig().failOffscreenSurface = true;
+    ASSERT_EQ(StartIn(kFullScreen640x480x16), kErrDisplayNoScreenImage);
+    ASSERT_NE(display_->device, nullptr);  // a failed mode keeps its device until the next one
+    system_.Expose(nullptr);
+    Pump();
+    EXPECT_TRUE(Headless().copies.empty());
+    display_->FlushUpdates();
+    EXPECT_FALSE(display_->UpdateRect(0, 0, 10, 10));
+}
+
 TEST_F(DisplayUpdates, ForwardingOperationsWithoutADevice) {
     ASSERT_EQ(Start(), 0);
     PaletteEntry entries[4];
@@ -131,7 +143,7 @@ TEST_F(DisplayUpdates, BrightnessRebuildsEveryPalettesTableAlsoWithoutADevice) {
 
 // A device that only remembers what the display sets, and when.
 class RecordingDevice : public DisplayWindow {
-public:
+  public:
     struct Set {
         u32 timeMs;
         u8 start;
@@ -160,12 +172,12 @@ public:
     bool answerGet = true;
     std::vector<Set> sets;
 
-private:
+  private:
     platform::HeadlessPlatform& system_;
 };
 
 class PaletteFade : public DisplayUpdates {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(Start(), 0);
         device_ = new RecordingDevice(system_);
@@ -218,9 +230,8 @@ TEST_F(PaletteFade, ShortFadesAndNarrowRangesSetTheTargetAtOnce) {
         i32 countSet;  // 0: nothing is set at all
     };
     const Case cases[] = {
-        {0, 256, 0.06, 1, 1, 254}, {0, 256, 0.0, 1, 1, 254}, {0, 256, -1.0, 1, 1, 254},
-        {250, 10, 0.1, 3, 250, 5}, {0, 1, 1.0, 0, 0, 0},     {255, 1, 1.0, 0, 0, 0},
-        {0, 0, 1.0, 0, 0, 0},
+        {0, 256, 0.06, 1, 1, 254}, {0, 256, 0.0, 1, 1, 254}, {0, 256, -1.0, 1, 1, 254}, {250, 10, 0.1, 3, 250, 5},
+        {0, 1, 1.0, 0, 0, 0},      {255, 1, 1.0, 0, 0, 0},   {0, 0, 1.0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.start) << "+" << c.count << " in " << c.seconds);

@@ -10,8 +10,8 @@
 #include "engine/display/Blitter16.h"
 #include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
-#include "engine/display/Display.h"
 #include "engine/display/DirtyBitmap.h"
+#include "engine/display/Display.h"
 #include "engine/display/DisplayWindow.h"
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/display/PaletteManager.h"
@@ -37,7 +37,7 @@ bool ShowsColour(u32 argb, u8 red, u8 green, u8 blue) {
 u16 PatternPixel(int x, int y) { return u16((x * 37 + y * 101) ^ (y << 7)); }
 
 class SdlDisplay : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { sdl_test::UseHeadlessSdlDrivers(); }
 
     void SetUp() override {

@@ -4,6 +4,8 @@
 
 #include "engine/core/BlockUtils.h"
 #include "engine/core/MemAllocator.h"
+#include "engine/core/ResourceBlock.h"
+#include "engine/core/ResourceSource.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/PaletteManager.h"
 #include "engine/resources/BitmapHeader.h"
@@ -26,22 +28,28 @@ OffscreenBitmap::OffscreenBitmap(Image* from, const Rect* r, u16 f)
     rect.left = from->rect.left;
     rect.top = from->rect.top;
     AllocatePixels();
-    if (buffer.pixels) {
+    u8* pixels = nullptr;
+    i32 rowBytes = 0;
+    if (!Lock(&pixels, &rowBytes)) return;
+    if (pixels) {
         // Cleared first: parts outside the source, and the source's transparent pixels,
         // are never drawn.
-        BlockFill(buffer.pixels, 0, u32(buffer.rowBytes) * height);
-        DrawPort port{this, buffer.pixels, buffer.rowBytes};
+        BlockFill(pixels, 0, u32(rowBytes) * height);
+        DrawPort port{this, pixels, rowBytes};
         from->Draw(&port, i16(-r->left), i16(-r->top), nullptr);
     }
     SelectBlitter();
+    Unlock();
 }
 
 OffscreenBitmap::OffscreenBitmap(u32 type, const char* name) : Bitmap(0, 0, 0) {
     ownsPixels = 1;
     ownsBlock = 1;
-    // The resource manager is not reachable yet: the image stays 0 by 0.
-    (void)type;
-    (void)name;
+    if (GetAppResource(type, name, &block) != 0) {
+        block = nullptr;  // stays 0 by 0 without pixels or blitter
+        return;
+    }
+    InitFromBlock();
 }
 
 OffscreenBitmap::OffscreenBitmap(void* b, u8 owned) : Bitmap(0, 0, 0) {
@@ -59,7 +67,7 @@ OffscreenBitmap::OffscreenBitmap(const PixelBuffer* pixels, u16 f)
 
 OffscreenBitmap::~OffscreenBitmap() {
     if (block && ownsBlock) {
-        // Released with the resource blocks once the resource manager is reachable.
+        ReleaseResource(block);  // the pixels live inside it
     } else if (buffer.pixels && ownsPixels) {
         MemFree(buffer.pixels);
     }

@@ -200,6 +200,33 @@ TEST_F(BlitterDetails, MirroredSpanReadsFromTheClippedEnd) {
     }
 }
 
+TEST_F(BlitterDetails, BlendLevelsOfTheSixteenBitBlenders) {
+    struct Case {
+        bool green6;
+        u8 level;
+        u16 over, under, expected;
+    } cases[] = {
+        {false, 16, 0x7FFF, 0x0000, 0x3DEF}, {false, 32, 0xFFFF, 0x1234, 0x7FFF},  // the source, bit 15 cleared
+        {false, 0, 0x7FFF, 0x1234, 0x1234},  {false, 8, 0x8000, 0x7C00, 0x5C00},   // 0x8000 is no key here
+        {true, 32, 0xFFFF, 0x0000, 0xFFDF},  {true, 16, 0xF800, 0x001F, 0x780F},
+        {true, 0, 0xFFFF, 0x07E0, 0x07E0},
+    };
+    for (const Case& c : cases) {
+        auto source = std::make_unique<OffscreenBitmap>(1, 1, 16, 0);
+        SetStoredPixel(*source, 0, 0, c.over);
+        Blitter16Blended555 b555;
+        Blitter16Blended565 b565;
+        b555.level = b565.level = c.level;
+        source->SetBlitter(c.green6 ? &b565 : static_cast<Blitter*>(&b555));
+        Canvas canvas(1, 1, 16, c.green6);
+        canvas.Set(0, 0, c.under);
+        ASSERT_TRUE(source->Draw(canvas.Port(), 0, 0, nullptr));
+        EXPECT_EQ(canvas.Get(0, 0), c.expected) << std::hex << c.over << " over " << c.under << " at " << std::dec
+                                                << int(c.level);
+        EXPECT_TRUE(canvas.BorderIntact());
+    }
+}
+
 TEST_F(BlitterDetails, BottomUpDestinationsTakeTheSameRows) {
     UsePaletteManager();
     auto source = PatternBitmap(4, 3, 16, 0);

@@ -73,7 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // And through the library, as the program opens its data files.
     if (!WriteScratch(data, size)) return 0;
-    PackedResFile library(ScratchPath().c_str());
-    Exercise(library);
+    {
+        PackedResFile library(ScratchPath().c_str());
+        Exercise(library);
+    }
+    unlink(ScratchPath().c_str());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Codes.h"
 
 namespace platform {
@@ -219,6 +220,8 @@ class Platform {
 
     // Display device; null when none can be made.
     virtual std::unique_ptr<DisplayDevice> CreateDisplayDevice() = 0;
+    // Sound device; null when there is none (the default).
+    virtual std::unique_ptr<AudioDevice> CreateAudioDevice() { return nullptr; }
     // Entries of the system palette for the 8-bit path.
     virtual void GetSystemPaletteEntries(PaletteColor out[256]) const = 0;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/ResourceBlock.h"
+#include "engine/core/ResourceSource.h"
 #include "engine/display/ColorTable.h"
 
 PaletteManager::PaletteManager() { gCurrentColorTable = nullptr; }
@@ -55,6 +57,22 @@ bool PaletteManager::ReleasePalette(u32 slot) {
         PointCurrentTables();
     }
     return true;
+}
+
+bool PaletteManager::LoadPalette(u32 slot, const char* name) {
+    void* data = nullptr;
+    if (GetAppResource(FourCC("PALX"), name, &data) != 0) return false;
+    u32 size = 0;
+    GetResourceInfo(data, nullptr, nullptr, 0, &size);
+    // Entries the resource does not hold keep the default colour.
+    std::vector<PaletteEntry> colors(kPaletteTableSize);
+    const u8* bytes = static_cast<const u8*>(data);
+    for (u32 i = 0; i < kPaletteTableSize && 4 * i + 4 <= size; ++i) {
+        colors[i] = PaletteEntry{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
+    }
+    const bool installed = SetPalette(slot, 0, kPaletteTableSize, colors.data());
+    ReleaseResource(data);
+    return installed;
 }
 
 u32 PaletteManager::SelectPalette(u32 slot) {

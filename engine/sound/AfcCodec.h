@@ -39,10 +39,10 @@ constexpr u32 kAfcBlockRecordBytes = 14;
 
 // What a code of one width means.
 struct AfcWidthParams {
-    u8 shift;         // magnitude << shift gives the six-bit delta index
+    u8 shift;  // magnitude << shift gives the six-bit delta index
     u8 signBit;
     u8 magnitudeMask;
-    u8 roundingBit;   // added to a non-zero delta index
+    u8 roundingBit;         // added to a non-zero delta index
     const i8* indexChange;  // by magnitude
 };
 
@@ -73,26 +73,36 @@ inline int StepIndexAfter(int stepIndex, u32 code, const AfcWidthParams& w) {
     return next < 0 ? 0 : (next > kAfcMaxStepIndex ? kAfcMaxStepIndex : next);
 }
 
+// What each code of a width means at each step index, in one word, so the decoder
+// needs a single lookup per sample: the signed predictor change above the low byte,
+// the next step index in bits 0-6, and bit 7 for the escape.
+constexpr i32 kAfcEscapeFlag = 0x80;
+constexpr i32 kAfcNextIndexMask = 0x7F;
+// The row of codes of one width at one step index.
+const i32* CodeRow(u8 width, int stepIndex);
+
 }  // namespace afc
 
 // The width of the codes at each step index, from a sound's limits. Each sound keeps
 // its own, so sounds with different limits can play together.
 class AfcCodeWidths {
-public:
+  public:
     // False when the limits are not 4 <= min <= max <= 7 or the mode is not 0.
     bool Init(const AfcCodecHeader& header);
     u8 operator[](int stepIndex) const { return widths_[stepIndex]; }
     const AfcWidthParams& Params(int stepIndex) const { return *params_[stepIndex]; }
+    const i32* Row(int stepIndex) const { return rows_[stepIndex]; }
 
-private:
+  private:
     u8 widths_[kAfcStepCount] = {};
     const AfcWidthParams* params_[kAfcStepCount] = {};
+    const i32* rows_[kAfcStepCount] = {};
 };
 
 // Codes packed most significant bit first, read through a 64-bit window. Reads
 // never look past the stated number of bits: what lies beyond reads as 0 bits.
 class AfcBitReader {
-public:
+  public:
     AfcBitReader(const u8* data, u32 bits)
         : p_(data), end_(data + (u64(bits) + 7) / 8), lastMask_(u8(bits % 8 ? 0xFF << (8 - bits % 8) : 0xFF)) {}
 
@@ -105,7 +115,7 @@ public:
         return value;
     }
 
-private:
+  private:
     void Refill() {
         if (end_ - p_ > 8) {
             // Whole bytes well before the last one: take as many as the window holds.
@@ -146,5 +156,4 @@ struct AfcChannelState {
 // bits into 16-bit samples, starting from the block record's state. `state` gets the
 // state after the block.
 void DecodeAfcBlock(const u8* codes, u32 bits, const AfcBlockRecord& block, u32 channels, u32 frames,
-                    const AfcCodecHeader& header, const AfcCodeWidths& widths, i16* out,
-                    AfcChannelState state[2]);
+                    const AfcCodecHeader& header, const AfcCodeWidths& widths, i16* out, AfcChannelState state[2]);

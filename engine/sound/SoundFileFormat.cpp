@@ -12,9 +12,12 @@ i16 MemorySoundInput::ReadAt(u32 offset, void* dest, u32 bytes) {
 
 u32 SampleRateFromExponent(u8 exponentLow) {
     switch (exponentLow) {
-        case 0x0C: return 11025;
-        case 0x0E: return 44100;
-        default: return 22050;
+        case 0x0C:
+            return 11025;
+        case 0x0E:
+            return 44100;
+        default:
+            return 22050;
     }
 }
 
@@ -31,7 +34,7 @@ struct Chunk {
 };
 
 class SoundFileParser {
-public:
+  public:
     SoundFileParser(SoundFileInput& input, SoundFileKind kind, SoundFileInfo* info)
         : in_(input), kind_(kind), info_(*info) {}
 
@@ -47,12 +50,25 @@ public:
             Chunk c{LoadBE32(head), u32(pos + 8), LoadBE32(head + 4)};
             if (c.size > in_.Size() - c.data) break;  // runs past the file: nothing from here on is used
             switch (c.id) {
-                case FourCC("COMM"): err = ReadComm(c), haveComm = true; break;
-                case FourCC("SSND"): ssnd = c, haveSsnd = true; break;
-                case FourCC("MARK"): err = ReadMarkers(c); break;
-                case FourCC("INST"): err = ReadInstrument(c); break;
-                case FourCC("LIPS"): err = kind_ == SoundFileKind::kAifc ? ReadTalkTable(c) : 0; break;
-                default: break;
+                case FourCC("COMM"):
+                    err = ReadComm(c);
+                    haveComm = true;
+                    break;
+                case FourCC("SSND"):
+                    ssnd = c;
+                    haveSsnd = true;
+                    break;
+                case FourCC("MARK"):
+                    err = ReadMarkers(c);
+                    break;
+                case FourCC("INST"):
+                    err = ReadInstrument(c);
+                    break;
+                case FourCC("LIPS"):
+                    err = kind_ == SoundFileKind::kAifc ? ReadTalkTable(c) : 0;
+                    break;
+                default:
+                    break;
             }
             if (err) return err;
             pos = u64(c.data) + c.size + (c.size & 1);
@@ -61,7 +77,7 @@ public:
         return kind_ == SoundFileKind::kAifc ? ReadCodedData(ssnd) : ReadSamples(ssnd);
     }
 
-private:
+  private:
     i16 ReadForm() {
         if (in_.Size() < 12) return kSoundFileBadFormat;
         u8 head[12];
@@ -84,9 +100,8 @@ private:
         info_.frames = LoadBE32(&d[2]);
         info_.bitsPerSample = LoadBE16(&d[6]);
         info_.sampleRate = SampleRateFromExponent(d[9]);
-        bool bitsOk = kind_ == SoundFileKind::kAifc
-                          ? info_.bitsPerSample == 16
-                          : (info_.bitsPerSample == 8 || info_.bitsPerSample == 16);
+        bool bitsOk = kind_ == SoundFileKind::kAifc ? info_.bitsPerSample == 16
+                                                    : (info_.bitsPerSample == 8 || info_.bitsPerSample == 16);
         if ((info_.channels != 1 && info_.channels != 2) || !bitsOk) return kSoundFileBadFormat;
         if (u64(info_.frames) * info_.BytesPerFrame() > 0xFFFFFFFFu) return kSoundFileBadFormat;
         return 0;

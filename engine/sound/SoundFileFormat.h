@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/resources/LibraryErrors.h"
 #include "engine/sound/AfcCodec.h"
 #include "engine/sound/SoundMarker.h"
 
-constexpr i16 kSoundFileBadFormat = -10205;
+// What a sound file that cannot be read answers, as for any resource of an unknown format.
+constexpr i16 kSoundFileBadFormat = kErrFormatUnknown;
 
 // Random-access view of one stored sound file.
 class SoundFileInput {
-public:
+  public:
     virtual ~SoundFileInput() = default;
     virtual u32 Size() const = 0;
     // Reads bytes at an offset from the start of the file; 0 or the read's error.
@@ -20,12 +22,12 @@ public:
 };
 
 class MemorySoundInput : public SoundFileInput {
-public:
+  public:
     MemorySoundInput(const void* data, u32 size) : data_(static_cast<const u8*>(data)), size_(data ? size : 0) {}
     u32 Size() const override { return size_; }
     i16 ReadAt(u32 offset, void* dest, u32 bytes) override;
 
-private:
+  private:
     const u8* data_;
     u32 size_;
 };

@@ -1,5 +1,7 @@
 #include "engine/sound/SoundMarker.h"
 
+#include "engine/core/SystemUtil.h"
+
 namespace {
 
 bool IsBlank(char c) { return c == '\t' || c == '\f' || c == '\r' || c == ' '; }
@@ -17,6 +19,7 @@ bool ParseVolumeMarkName(const char* name, u32 length, i16* volume) {
     ++i;
     while (i < length && IsBlank(name[i])) ++i;
     if (i == length || name[i] < '0' || name[i] > '9') {
+        DebugPrintf("Invalid volume mark value declared!!!!\n");
         return false;
     }
     u32 value = 0;

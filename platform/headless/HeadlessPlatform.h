@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/BasicPlatform.h"
+#include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
 
 namespace platform {
@@ -77,6 +78,10 @@ class HeadlessPlatform : public BasicPlatform {
     void ScreenSize(int* width, int* height) const override;  // the display mode's, else the desktop's
     int DesktopBitsPerPixel() const override;
 
+    // ---- Sound: devices over the headless output, which the test mixes ----
+    HeadlessAudio& Audio() { return audio_; }
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override { return audio_.CreateDevice(); }
+
     // ---- Component versions ----
     // Files of the system folder by name (case-insensitive) with their versions; by default
     // the four files of the start-up check at the lowest versions it accepts.
@@ -131,6 +136,7 @@ class HeadlessPlatform : public BasicPlatform {
     std::atomic<std::uint32_t> now_{0};
     std::atomic<std::uint32_t> autoStep_{0};
     std::shared_ptr<HeadlessScreen> screen_;
+    HeadlessAudio audio_;
     PaletteColor systemPalette_[256];
     std::string systemDirectory_ = "C:\\WINDOWS\\SYSTEM";
     std::map<std::string, std::uint64_t> systemFiles_;  // by upper-cased name

@@ -12,6 +12,7 @@
 #include "platform/PathMap.h"
 #include "platform/sdl/CodePage1252.h"
 #include "platform/sdl/CreateSdlPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplayDevice.h"
 #include "platform/sdl/SdlKeyMap.h"
 #include "platform/sdl/SdlMessageBox.h"
@@ -179,6 +180,8 @@ std::uint32_t SdlPlatform::TimeSetEvent(std::uint32_t periodMs, std::uint32_t, T
 bool SdlPlatform::TimeKillEvent(std::uint32_t timerId) { return timers_.Kill(timerId); }
 
 std::unique_ptr<DisplayDevice> SdlPlatform::CreateDisplayDevice() { return std::make_unique<SdlDisplayDevice>(*this); }
+
+std::unique_ptr<AudioDevice> SdlPlatform::CreateAudioDevice() { return CreateSdlAudioDevice(); }
 
 void SdlPlatform::GetSystemPaletteEntries(PaletteColor out[256]) const {
     for (int i = 0; i < 256; ++i) out[i] = PaletteColor{};

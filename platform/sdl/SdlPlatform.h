@@ -45,6 +45,7 @@ class SdlPlatform : public BasicPlatform {
     bool TimeKillEvent(std::uint32_t timerId) override;
 
     std::unique_ptr<DisplayDevice> CreateDisplayDevice() override;
+    std::unique_ptr<AudioDevice> CreateAudioDevice() override;
     void GetSystemPaletteEntries(PaletteColor out[256]) const override;
 
     std::string GetSystemDirectory() const override;

@@ -104,6 +104,13 @@ TEST_F(SdlDisplayTest, OffersOnly640x480In16And8BitsAndOpensThatWindow) {
     EXPECT_EQ(platform_->Screen().TextureFormat(), std::uint32_t(SDL_PIXELFORMAT_RGB565));
     EXPECT_FALSE(primary->IsLost());
     EXPECT_EQ(primary->Restore(), SurfaceResult::kOk);
+
+    // A fill of the primary surface shows at once, as a copy does.
+    ASSERT_EQ(primary->ColorFill(0xF800), SurfaceResult::kOk);
+    Pump();
+    const Picture shown = ReadBack();
+    EXPECT_TRUE(Shows(shown.At(0, 0), 0xF800, false));
+    EXPECT_TRUE(Shows(shown.At(639, 479), 0xF800, false));
 }
 
 TEST_F(SdlDisplayTest, CopiesToThePrimarySurfaceReachTheWindowInBothLayouts) {

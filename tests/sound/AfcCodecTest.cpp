@@ -80,8 +80,8 @@ TEST(AfcCodec, Width4CodesFollowTheImaReconstruction) {
     struct Case {
         u32 code;
         int expected;
-    } cases[] = {{0b0000, 100}, {0b0001, 100 + 4 + 2}, {0b0101, 100 + 16 + 4 + 2}, {0b1101, 100 - 22},
-                 {0b0110, 100 + 16 + 8 + 2}, {0b1011, 100 - (8 + 4 + 2)}};
+    } cases[] = {{0b0000, 100},      {0b0001, 100 + 4 + 2},      {0b0101, 100 + 16 + 4 + 2},
+                 {0b1101, 100 - 22}, {0b0110, 100 + 16 + 8 + 2}, {0b1011, 100 - (8 + 4 + 2)}};
     for (const Case& c : cases) {
         u32 bits = 0;
         auto codes = Pack({{c.code, 4}}, &bits);
@@ -101,10 +101,10 @@ TEST(AfcCodec, StepIndexAndPredictorStayInsideTheirLimits) {
         int sample;
         int index_after;
     } cases[] = {
-        {900, 88, 0b0110, 1000, 88},     // large positive step clamps to the maximum, index stays 88
-        {-900, 88, 0b1110, -1000, 88},   // and to the minimum
-        {5, 0, 0b0000, 5, 0},            // index never goes below 0
-        {5, 85, 0b0110, 1000, 88},       // +4 from 85 stops at 88
+        {900, 88, 0b0110, 1000, 88},    // large positive step clamps to the maximum, index stays 88
+        {-900, 88, 0b1110, -1000, 88},  // and to the minimum
+        {5, 0, 0b0000, 5, 0},           // index never goes below 0
+        {5, 85, 0b0110, 1000, 88},      // +4 from 85 stops at 88
     };
     for (const Case& c : cases) {
         auto codes = Pack({{c.code, 4}}, &bits);

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SoundEncodeCommand : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("vintrel-encode-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,10 +51,10 @@ protected:
 TEST_F(SoundEncodeCommand, AfcCarriesMarkersLoopAndMouthPositions) {
     PcmSound speech = MakeSpeechSignal(2 * 22050, 22050, 1);
     WriteFile("in.wav", WriteWav(speech));
-    ASSERT_EQ(RunSoundEncode(SoundOutputKind::kAfc, {Path("in.wav"), Path("out.afc"), "--marker", "Intro=100",
-                                                     "--marker", "VOL:80=0", "--loop", "2000", "30000", "--lips",
-                                                     "auto"}),
-              0);
+    ASSERT_EQ(
+        RunSoundEncode(SoundOutputKind::kAfc, {Path("in.wav"), Path("out.afc"), "--marker", "Intro=100", "--marker",
+                                               "VOL:80=0", "--loop", "2000", "30000", "--lips", "auto"}),
+        0);
     SoundFileInfo info = ReadInfo("out.afc", SoundFileKind::kAifc);
     EXPECT_EQ(info.frames, speech.Frames());
     ASSERT_EQ(info.markers.size(), 4u);

@@ -21,7 +21,7 @@ struct Choice {
 // Chooses each code by its own error plus the error the best code for the next
 // sample would leave, so a code that sets the step up badly loses to its neighbour.
 class ChannelEncoder {
-public:
+  public:
     ChannelEncoder(const AfcCodecHeader& header, const AfcCodeWidths& widths) : header_(header), widths_(widths) {}
 
     AfcChannelState state;
@@ -53,8 +53,10 @@ public:
         state = best.after;
     }
 
-private:
-    int Clamp(int v) const { return v < header_.minSample ? header_.minSample : (v > header_.maxSample ? header_.maxSample : v); }
+  private:
+    int Clamp(int v) const {
+        return v < header_.minSample ? header_.minSample : (v > header_.maxSample ? header_.maxSample : v);
+    }
 
     Choice Apply(const AfcChannelState& from, u32 code, int target) const {
         const AfcWidthParams& w = widths_.Params(from.stepIndex);
@@ -131,8 +133,8 @@ std::vector<u8> EncodeAfc(const PcmSound& sound, const AfcEncodeOptions& options
     AfcCodedSound coded = EncodeAfcBlocks(sound);
     FormWriter form(FourCC("AIFC"));
     ByteWriter& out = form.Out();
-    WriteCommonChunk(form, CommonChunk{sound.channels, sound.Frames(), 16, sound.sampleRate, FourCC("VADP"),
-                                       "Vintrel ADPCM"});
+    WriteCommonChunk(
+        form, CommonChunk{sound.channels, sound.Frames(), 16, sound.sampleRate, FourCC("VADP"), "Vintrel ADPCM"});
     WriteMarkerChunks(form, options.extras);
     if (options.hasTalkTable) {
         form.BeginChunk(FourCC("LIPS"));

@@ -25,14 +25,14 @@ extern const char kLoopStartMarkerName[];
 extern const char kLoopEndMarkerName[];
 
 class FormWriter {
-public:
+  public:
     explicit FormWriter(u32 formType);
     void BeginChunk(u32 id);
     void EndChunk();  // sets the chunk's size and pads it to an even length
     ByteWriter& Out() { return out_; }
     std::vector<u8> Finish();
 
-private:
+  private:
     ByteWriter out_;
     size_t chunkStart_ = 0;
 };
@@ -45,7 +45,7 @@ struct CommonChunk {
     u32 frames = 0;
     u16 bits = 16;
     u32 rate = 22050;
-    u32 compressionType = 0;        // AIFC only, with its name
+    u32 compressionType = 0;  // AIFC only, with its name
     const char* compressionName = nullptr;
 };
 void WriteCommonChunk(FormWriter& form, const CommonChunk& comm);

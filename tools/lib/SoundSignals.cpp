@@ -13,13 +13,13 @@ i16 ToSample(double v) {
 
 // A small linear congruential generator so fixtures are the same on every machine.
 class Noise {
-public:
+  public:
     double Next() {
         state_ = state_ * 1664525u + 1013904223u;
         return double(state_ >> 8) / double(1u << 24) * 2.0 - 1.0;
     }
 
-private:
+  private:
     u32 state_ = 12345;
 };
 
@@ -41,8 +41,8 @@ PcmSound MakeToneSignal(u32 frames, u32 rate, u16 channels) {
     return Generate(frames, rate, channels, [](double t, u16 c) {
         double f0 = c ? 330.0 : 220.0;
         double swell = 0.55 + 0.45 * std::sin(2 * kPi * 0.5 * t);
-        double v = std::sin(2 * kPi * f0 * t) + 0.5 * std::sin(2 * kPi * 2 * f0 * t) +
-                   0.25 * std::sin(2 * kPi * 3 * f0 * t);
+        double v =
+            std::sin(2 * kPi * f0 * t) + 0.5 * std::sin(2 * kPi * 2 * f0 * t) + 0.25 * std::sin(2 * kPi * 3 * f0 * t);
         return 12000.0 * swell * v;
     });
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The resource converter that turns ".pal" and ".act" files (raw red, green, blue
+// triples without a header) into 'PALX' resources: one 4-byte entry {red, green,
+// blue, 0} per whole triple. Registered for ('PALX', ".pal") and ('PALX', ".act").
+#include "engine/core/Types.h"
+
+class File;
+
+// The resource manager's converter form: -10205 for another type, -9999 for another
+// extension; file and memory errors pass through with nothing left allocated.
+i16 ConvertPaletteResource(u32 type, u32 extension, File* file, u32 offset, u32* size, void** data);

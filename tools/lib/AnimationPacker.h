@@ -1,0 +1,34 @@
+#pragma once
+// Packs index images into a stored animation entry: a header, the frame table and
+// the frames' bitmap blocks.
+#include <vector>
+
+#include "engine/core/Types.h"
+#include "tools/lib/IndexImage.h"
+
+struct AnimationFrameSpec {
+    IndexImage image;
+    i16 x = 0;  // the frame's placement inside the animation
+    i16 y = 0;
+    u8 format = 0;        // 0 plain or 1 row-coded (decoded when the animation loads)
+    i32 repeatOf = -1;    // an earlier frame whose image this frame shows
+    bool noImage = false; // a frame that shows nothing
+    u32 paletteId = 0;
+    u16 drawFlags = 0;
+};
+
+struct AnimationSpec {
+    std::vector<AnimationFrameSpec> frames;
+    i16 x = 0;  // the animation's placement
+    i16 y = 0;
+};
+
+struct PackedAnimation {
+    u32 type;  // 'ANMC', or 'ANIM' when a frame is row-coded and needs room to decode
+    std::vector<u8> bytes;
+};
+
+PackedAnimation PackAnimation(const AnimationSpec& spec);
+
+// Turns each frame that equals an earlier frame (image and placement) into a repeat of it.
+void ShareRepeatedFrames(AnimationSpec& spec);

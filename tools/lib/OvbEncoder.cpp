@@ -96,7 +96,7 @@ struct CopyTarget {
 };
 
 class Encoder {
-public:
+  public:
     Encoder(const IndexImage& image, const OvbEncodeOptions& options) : image_(image), options_(options) {}
 
     std::vector<u8> Run(OvbEncodeStats* stats) {
@@ -109,7 +109,7 @@ public:
         return out_.Bytes();
     }
 
-private:
+  private:
     void WriteTable() {
         bool used[256] = {};
         for (u8 v : image_.pixels) used[v] = true;

@@ -39,7 +39,7 @@ FrameLayout LayoutOf(u8 frameFormat, u32 animationFormat) {
 // Builds one animation block from the stored entry; the frames are read one after
 // another from where the frame table ends.
 class AnimationLoader {
-public:
+  public:
     AnimationLoader(File& file, u32 storedSize) : file_(file), unread_(storedSize) {}
 
     i16 Load(bool sizedByHeader, u32 offset, u32& size, void** data) {
@@ -72,7 +72,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     i16 Read(u8* out, u32 count) {
         if (count > unread_) return kErrShortTransfer;
         unread_ -= count;

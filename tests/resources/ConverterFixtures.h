@@ -1,9 +1,9 @@
 #pragma once
 // Runs a resource converter over an entry held in memory, the way the resource
 // manager runs it over an entry of a library file.
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
@@ -14,7 +14,7 @@
 // Blocks come from the default allocator; every block a test made must be given back
 // by its end, on error paths too.
 class ConverterTest : public testing::Test {
-protected:
+  protected:
     ConverterTest() : allocator_("Converter test") { gDefaultAllocator = &allocator_; }
     ~ConverterTest() override {
         EXPECT_EQ(allocator_.BytesInUse(), 0u) << "a block was left allocated";

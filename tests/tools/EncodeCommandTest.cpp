@@ -14,11 +14,10 @@
 
 namespace {
 class EncodeCommandTest : public ConverterTest {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vintrel-encode-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() / ("vintrel-encode-" + std::to_string(::getpid()) + "-" +
+                                                         testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         WritePalette(Path("p.act"), TestColours());
     }
@@ -51,8 +50,8 @@ TEST_F(EncodeCommandTest, BmpxOfEveryFormatConvertsBackToThePng) {
     IndexImage image = RandomIndexImage(random, 97, 61);
     std::string png = WriteFrame("in.png", image);
     for (int format = 0; format <= 3; ++format) {
-        ASSERT_EQ(Encode("bmpx --format " + std::to_string(format) + " " + png + " " + Path("out.bmc") +
-                         " --palette " + Path("p.act")),
+        ASSERT_EQ(Encode("bmpx --format " + std::to_string(format) + " " + png + " " + Path("out.bmc") + " --palette " +
+                         Path("p.act")),
                   0);
         std::vector<u8> entry = Read("out.bmc");
         EXPECT_EQ(entry[0], format);

@@ -14,6 +14,7 @@ std::vector<u8> FrameBlock(const AnimationFrameSpec& f) {
     options.drawFlags = f.drawFlags;
     options.left = f.x;
     options.top = f.y;
+    options.bottomUp = f.bottomUp;
     return EncodeBitmapEntry(f.image, options);
 }
 }  // namespace
@@ -59,7 +60,7 @@ void ShareRepeatedFrames(AnimationSpec& spec) {
         for (size_t j = 0; j < i; ++j) {
             const AnimationFrameSpec& e = spec.frames[j];
             if (HasData(e) && e.x == f.x && e.y == f.y && e.format == f.format && e.paletteId == f.paletteId &&
-                e.drawFlags == f.drawFlags && e.image.width == f.image.width &&
+                e.drawFlags == f.drawFlags && e.bottomUp == f.bottomUp && e.image.width == f.image.width &&
                 e.image.pixels == f.image.pixels) {
                 f.repeatOf = i32(j);
                 break;

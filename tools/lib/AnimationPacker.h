@@ -10,9 +10,10 @@ struct AnimationFrameSpec {
     IndexImage image;
     i16 x = 0;  // the frame's placement inside the animation
     i16 y = 0;
-    u8 format = 0;        // 0 plain or 1 row-coded (decoded when the animation loads)
-    i32 repeatOf = -1;    // an earlier frame whose image this frame shows
-    bool noImage = false; // a frame that shows nothing
+    u8 format = 0;          // 0 plain or 1 row-coded (decoded when the animation loads)
+    i32 repeatOf = -1;      // an earlier frame whose image this frame shows
+    bool noImage = false;   // a frame that shows nothing
+    bool bottomUp = false;  // rows laid out bottom-up (negative row bytes)
     u32 paletteId = 0;
     u16 drawFlags = 0;
 };

@@ -14,7 +14,7 @@ struct FileCloser {
 };
 
 class PngReader {
-public:
+  public:
     PngReader() {
         png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
         if (png_) info_ = png_create_info_struct(png_);
@@ -48,7 +48,7 @@ public:
 
     const std::string& Message() const { return message_; }
 
-private:
+  private:
     static void OnError(png_structp png, png_const_charp message) {
         static_cast<PngReader*>(png_get_error_ptr(png))->message_ = message;
         png_longjmp(png, 1);

@@ -21,5 +21,4 @@ u8 NearestColour(const std::vector<Rgb>& palette, Rgb colour);
 
 // A paletted PNG gives its own indices. Any other PNG is mapped to the nearest
 // palette entry; its pixels of alpha below 128 become index 0, the transparent index.
-bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image,
-                       std::string& error);
+bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image, std::string& error);

@@ -43,7 +43,8 @@ struct Converted {
     BitmapHeader& Bitmap() const { return *reinterpret_cast<BitmapHeader*>(data); }
 };
 
-// The entry lies at offset 7 of its file, between bytes that belong to other entries.
+// The entry lies at offset 7 of its file, between bytes that belong to other entries;
+// reading any of those fails the test.
 Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8>& entry);
 
 // The image's rows, read through the header's pixel address and row bytes.

@@ -15,10 +15,13 @@ class MemoryFile : public File {
     i16 GetPosition(u32& position) override;
 
     const std::vector<u32>& Reads() const { return reads_; }
+    // One past the last byte any read returned.
+    u64 ReadEnd() const { return readEnd_; }
     void ClearReads() { reads_.clear(); }
 
   private:
     std::vector<u8> bytes_;
     u64 position_ = 0;
     std::vector<u32> reads_;
+    u64 readEnd_ = 0;
 };

@@ -33,8 +33,8 @@ const IndexImage& ScreenImage() {
 }
 
 void ReportMegapixels(benchmark::State& state) {
-    state.counters["Mpixels"] = benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["Mpixels"] =
+        benchmark::Counter(double(kWidth) * kHeight * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
 void BM_DecodeOvb640x480(benchmark::State& state) {

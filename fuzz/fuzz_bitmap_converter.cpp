@@ -31,10 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     if (size < 1) return 0;
     u32 type = data[0] & 1 ? FourCC("BMPC") : FourCC("BMPX");
     std::vector<u8> entry(data + 1, data + size);
-    MemoryFile file(entry);
+    // Bytes of a following entry: a converter must never read them.
+    std::vector<u8> bytes = entry;
+    bytes.resize(entry.size() + 64, 0x77);
+    MemoryFile file(bytes);
     u32 entrySize = u32(entry.size());
     void* block = nullptr;
     i16 result = ConvertBitmapResource(type, FourCC(".bmc"), &file, 0, &entrySize, &block);
+    Require(file.ReadEnd() <= entry.size());
     if (result != 0) {
         Require(block == nullptr && allocator.BytesInUse() == 0);
         return 0;

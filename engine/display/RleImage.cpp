@@ -9,6 +9,7 @@ RleImage::RleImage(void* b) : Image(0, 0, 0), block(b) {
     const auto* header = reinterpret_cast<const BitmapHeader*>(bytes);
     width = u16(header->pixels.width);
     height = u16(header->pixels.height);
+    rect = Rect{0, 0, i16(width), i16(height)};  // the header's rectangle is not read
     SetFormat(u8(8 * header->pixels.bytesPerPixel), ScreenIs565());
     flags = header->drawFlags;
     rowTable = bytes + kBitmapHeaderSize;

@@ -39,23 +39,23 @@ FrameLayout LayoutOf(u8 frameFormat, u32 animationFormat) {
 // Builds one animation block from the stored entry; the frames are read one after
 // another from where the frame table ends.
 class AnimationLoader {
-public:
+  public:
     AnimationLoader(File& file, u32 storedSize) : file_(file), unread_(storedSize) {}
 
     i16 Load(bool sizedByHeader, u32 offset, u32& size, void** data) {
         u8 raw[kAnimationHeaderSize];
-        if (unread_ < kAnimationHeaderSize) return kErrShortTransfer;
+        u32 storedSize = unread_;
         i16 result = file_.SetPosition(i32(offset), File::kFromStart);
-        if (!result) result = file_.Read(raw, kAnimationHeaderSize);
+        if (!result) result = Read(raw, kAnimationHeaderSize);
         if (result) return result;
         frameCount_ = LoadLE32(raw);
         format_ = LoadLE32(raw + 12);
         poolOffset_ = LoadLE32(raw + 16);
         poolSize_ = LoadLE32(raw + 20);
-        blockSize_ = sizedByHeader ? LoadLE32(raw + 4) : unread_;
-        if (blockSize_ > std::max<u64>(unread_, kMaxDecodedImageBytes)) return kErrFormatUnknown;
+        blockSize_ = sizedByHeader ? LoadLE32(raw + 4) : storedSize;
+        if (blockSize_ > std::max<u64>(storedSize, kMaxDecodedImageBytes)) return kErrFormatUnknown;
         u64 tableEnd = kAnimationHeaderSize + u64(kAnimationEntrySize) * frameCount_;
-        if (tableEnd > unread_) return kErrShortTransfer;
+        if (tableEnd > storedSize) return kErrShortTransfer;
         if (tableEnd > blockSize_) return kErrFormatUnknown;
         if (IsPooled(format_) && u64(poolOffset_) + poolSize_ > blockSize_) return kErrFormatUnknown;
 
@@ -72,7 +72,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     i16 Read(u8* out, u32 count) {
         if (count > unread_) return kErrShortTransfer;
         unread_ -= count;

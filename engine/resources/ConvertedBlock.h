@@ -4,7 +4,7 @@
 #include "engine/core/Types.h"
 
 class ConvertedBlock {
-public:
+  public:
     ConvertedBlock() = default;
     ConvertedBlock(const ConvertedBlock&) = delete;
     ConvertedBlock& operator=(const ConvertedBlock&) = delete;
@@ -18,6 +18,6 @@ public:
         return data;
     }
 
-private:
+  private:
     void* data_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
@@ -71,6 +72,12 @@ protected:
         EXPECT_TRUE(writer.Add("BMPX", "Upside.bmc", Entry(kBitmapPlain, true, 0x1234), error)) << error;
         EXPECT_TRUE(writer.Add("BMPX", "Coded.bmc", Entry(kBitmapRowCoded, false, paletteId_), error)) << error;
         EXPECT_TRUE(writer.Add("BMPX", "Blocks.bmc", Entry(kBitmapBlockCoded, true, paletteId_), error)) << error;
+        // Entries without a converter come back as stored.
+        std::vector<u8> liar = LoadedPlainBlock();
+        StoreLE32(liar.data() + 24, 100);  // a height the block does not hold
+        EXPECT_TRUE(writer.Add("BMPX", "Liar.raw", liar, error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Tiny.raw", std::vector<u8>(10, 1), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Plain.raw", LoadedPlainBlock(), error)) << error;
         const std::vector<u8> packed = writer.Build(0);
         std::ofstream(root_ + "/Art.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
@@ -128,6 +135,22 @@ TEST_F(BitmapResourceTest, FromAPackedResource) {
         EXPECT_EQ(b.width, kW) << decoded;
         EXPECT_EQ(b.GetPaletteSlot(), 6u);
         ExpectPixels(b);
+    }
+}
+
+TEST_F(BitmapResourceTest, BlocksWhosePixelsLieOutsideThemAreRefused) {
+    OffscreenBitmap plain(FourCC("BMPX"), "Plain.raw");
+    EXPECT_EQ(plain.width, kW) << "a block that holds its rows is taken";
+    ExpectPixels(plain);
+    const u32 inUse = allocator_.BytesInUse();
+    for (const char* name : {"Liar.raw", "Tiny.raw"}) {
+        {
+            OffscreenBitmap b(FourCC("BMPX"), name);
+            EXPECT_EQ(b.width, 0) << name;
+            EXPECT_EQ(b.buffer.pixels, nullptr);
+            EXPECT_EQ(b.GetBlitter(), nullptr);
+        }
+        EXPECT_EQ(allocator_.BytesInUse(), inUse) << "the block was released";
     }
 }
 

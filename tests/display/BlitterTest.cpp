@@ -241,6 +241,34 @@ TEST_F(BlitterDetails, BottomUpDestinationsTakeTheSameRows) {
     EXPECT_TRUE(bottomUp.BorderIntact());
 }
 
+TEST_F(BlitterDetails, FullWidthCopiesOfGaplessRows) {
+    // Rows of exactly the copied width, top-down or bottom-up on either side.
+    constexpr int kW = 4, kH = 3;
+    for (int layout = 0; layout < 4; ++layout) {
+        const bool srcUp = layout & 1, dstUp = layout & 2;
+        std::vector<u8> srcMemory(kW * kH * 2), dstMemory(kW * kH * 2, 0);
+        for (size_t i = 0; i < srcMemory.size(); ++i) srcMemory[i] = u8(i * 7 + 1);
+        auto topRow = [](std::vector<u8>& m, bool up) { return m.data() + (up ? (kH - 1) * kW * 2 : 0); };
+        const PixelBuffer srcPixels{topRow(srcMemory, srcUp), kW, kH, 2, srcUp ? -kW * 2 : kW * 2};
+        const PixelBuffer dstPixels{topRow(dstMemory, dstUp), kW, kH, 2, dstUp ? -kW * 2 : kW * 2};
+        OffscreenBitmap source(&srcPixels, 0), target(&dstPixels, 0);
+        Blitter16 copy;
+        source.SetBlitter(&copy);
+        DrawPort port{&target, dstPixels.pixels, dstPixels.rowBytes};
+        for (u16 flags : {u16(0), kImageFlipped}) {
+            source.flags = flags;
+            ASSERT_TRUE(source.Draw(&port, 0, 0, nullptr));
+            for (int y = 0; y < kH; ++y) {
+                const int sy = flags ? kH - 1 - y : y;
+                for (int x = 0; x < kW; ++x) {
+                    EXPECT_EQ(StoredPixel(target, x, y), StoredPixel(source, x, sy))
+                        << "layout " << layout << " flags " << flags << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BlitterDetails, SixteenBitSourcesWidenIntoDeeperDestinations) {
     struct Case {
         bool from565;

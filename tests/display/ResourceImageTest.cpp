@@ -12,32 +12,6 @@
 
 namespace {
 
-// A stored entry of the offset formats from hand-written rows.
-std::vector<u8> Entry(u32 width, const std::vector<std::vector<u8>>& rows, u8 format = kBitmapRowCodedWithTable,
-                      u16 drawFlags = 0) {
-    ByteWriter out;
-    out.U8(format);
-    out.U8(0);
-    out.LE16(drawFlags);
-    out.LE16(0);
-    out.LE16(0);
-    out.LE16(u16(width));
-    out.LE16(u16(rows.size()));
-    out.LE32(0);
-    out.LE32(0);
-    out.LE32(width);
-    out.LE32(u32(rows.size()));
-    out.LE32(1);
-    out.LE32(width);
-    u32 offset = 0;
-    for (const auto& r : rows) {
-        out.LE32(offset);
-        offset += u32(r.size());
-    }
-    for (const auto& r : rows) out.Bytes(r.data(), r.size());
-    return out.Data();
-}
-
 class ResourceImageTest : public RleTest {};
 
 struct RoundTripCase {
@@ -149,7 +123,7 @@ TEST_F(ResourceImageTest, PackedRowsBeginWithAPendingRunOrSkipToTheirStart) {
 
 TEST_F(ResourceImageTest, AStraddlingLiteralResumesAtItsBytes) {
     // A run of 8 pixels of 9, then a literal of 5 from column 8.
-    CodedImage coded(Entry(13, {{0x07, 9, 0x84, 21, 22, 23, 24, 25}}));
+    CodedImage coded(RleEntry(13, {{0x07, 9, 0x84, 21, 22, 23, 24, 25}}));
     auto image = coded.MakeImage();
     RleRow walk;
     ASSERT_FALSE(LocateRow(image->rle, 0, 13, 0, &walk));
@@ -165,7 +139,7 @@ TEST_F(ResourceImageTest, AStraddlingLiteralResumesAtItsBytes) {
     EXPECT_EQ(walk.pendingCount, 5);
     EXPECT_EQ(walk.pendingIndex, 9);
     // A row that ends first.
-    CodedImage early(Entry(13, {{0x01, 9, 0xFF}}));
+    CodedImage early(RleEntry(13, {{0x01, 9, 0xFF}}));
     auto image2 = early.MakeImage();
     ASSERT_FALSE(LocateRow(image2->rle, 0, 13, 0, &walk));
     EXPECT_TRUE(SkipToColumn(&walk, 5));
@@ -201,7 +175,7 @@ struct BadBlock {
 std::vector<BadBlock> BadBlocks() {
     std::vector<BadBlock> cases;
     using Rows = std::vector<std::vector<u8>>;
-    auto entry = [](u32 w, const Rows& rows, u8 format = kBitmapRowCodedWithTable) { return Entry(w, rows, format); };
+    auto entry = [](u32 w, const Rows& rows, u8 format = kBitmapRowCodedWithTable) { return RleEntry(w, rows, format); };
     cases.push_back({"offset_past_the_block", [&] {
                          auto e = entry(4, {{0x83, 1, 2, 3, 4}});
                          StoreLE32(e.data() + kBitmapHeaderSize, 5);
@@ -270,12 +244,12 @@ TEST_F(ResourceImageTest, ABlockWithABadRowGivesAnEmptyImage) {
         ReleaseResource(block);
     }
     // The same entries without their faults are fine.
-    CodedImage good(Entry(4, {{0x83, 1, 2, 3, 4}}));
+    CodedImage good(RleEntry(4, {{0x83, 1, 2, 3, 4}}));
     EXPECT_EQ(good.MakeImage()->width, 4);
 }
 
 TEST_F(ResourceImageTest, ABlockThatIsNoResourceBlockOrAMissingResourceIsEmpty) {
-    std::vector<u8> entry = Entry(2, {{0x81, 1, 2}});
+    std::vector<u8> entry = RleEntry(2, {{0x81, 1, 2}});
     ResourceImage loose(entry.data());
     EXPECT_EQ(loose.width, 0);
     ResourceImage missing(FourCC("BMPC"), "missing.bmc");
@@ -298,7 +272,7 @@ public:
 
 TEST_F(ResourceImageTest, ALoadedResourceIsReleasedWithTheImage) {
     OneBlockSource source;
-    source.block = MakeBitmapBlock(Entry(3, {{0x82, 4, 5, 6}, {0x02, 0}}, kBitmapRowCodedWithTable, kImageTransparent));
+    source.block = MakeBitmapBlock(RleEntry(3, {{0x82, 4, 5, 6}, {0x02, 0}}, kBitmapRowCodedWithTable, kImageTransparent));
     void* block = source.block;
     ResourceSource* previous = gResourceSource;
     gResourceSource = &source;
@@ -318,7 +292,7 @@ TEST_F(ResourceImageTest, ALoadedResourceIsReleasedWithTheImage) {
 
 TEST_F(ResourceImageTest, ContainsFollowsWhatIsDrawn) {
     // Row 0: literal 0, 5; run of two 0; run of two 8. Row 1 ends at once.
-    const std::vector<u8> entry = Entry(6, {{0x81, 0, 5, 0x01, 0, 0x01, 8}, {0xFF}}, kBitmapRowCodedWithTable,
+    const std::vector<u8> entry = RleEntry(6, {{0x81, 0, 5, 0x01, 0, 0x01, 8}, {0xFF}}, kBitmapRowCodedWithTable,
                                         kImageTransparent);
     CodedImage coded(entry);
     auto image = coded.MakeImage();
@@ -343,7 +317,7 @@ TEST_F(ResourceImageTest, ContainsFollowsWhatIsDrawn) {
 
 TEST_F(ResourceImageTest, ColourBoundsOfARunFollowMirroring) {
     std::vector<std::vector<u8>> rows = {{0xFF}, {0xFF}, {0x00, 0, 0x03, 6, 0xFF}};
-    CodedImage coded(Entry(10, rows));
+    CodedImage coded(RleEntry(10, rows));
     auto image = coded.MakeImage();
     Rect r;
     EXPECT_TRUE(image->FindColorBounds(6, &r));
@@ -375,7 +349,7 @@ TEST_F(ResourceImageTest, PaletteAndBlitterComeFromTheHeader) {
         {kBitmapRunLengthAlpha, id, 3, kBlitterRleBlended, true},
     };
     for (const Case& c : cases) {
-        std::vector<u8> entry = Entry(2, {{0x81, 1, 2}}, c.format);
+        std::vector<u8> entry = RleEntry(2, {{0x81, 1, 2}}, c.format);
         StoreLE32(entry.data() + 12, c.paletteId);
         StoreLE16(entry.data() + 4, u16(-5));  // the rectangle as stored
         StoreLE16(entry.data() + 6, 7);

@@ -56,6 +56,30 @@ u8 ShownIndex(const RlePicture& picture, const std::vector<u8>& levels, u32 x, u
     return levels[size_t(y) * picture.indices.width + x] ? picture.indices.At(x, y) : 0;
 }
 
+std::vector<u8> RleEntry(u32 width, const std::vector<std::vector<u8>>& rows, u8 format, u16 drawFlags) {
+    ByteWriter out;
+    out.U8(format);
+    out.U8(0);
+    out.LE16(drawFlags);
+    out.LE16(0);
+    out.LE16(0);
+    out.LE16(u16(width));
+    out.LE16(u16(rows.size()));
+    out.LE32(0);
+    out.LE32(0);
+    out.LE32(width);
+    out.LE32(u32(rows.size()));
+    out.LE32(1);
+    out.LE32(width);
+    u32 offset = 0;
+    for (const auto& r : rows) {
+        out.LE32(offset);
+        offset += u32(r.size());
+    }
+    for (const auto& r : rows) out.Bytes(r.data(), r.size());
+    return out.Data();
+}
+
 void* MakeBitmapBlock(const std::vector<u8>& entry) {
     void* data = nullptr;
     if (NewResourceBlock(u32(entry.size()), &data) != 0) return nullptr;

@@ -43,6 +43,10 @@ private:
     u32 frameSize_ = 0;
 };
 
+// A stored entry of the offset formats from hand-written rows of codes.
+std::vector<u8> RleEntry(u32 width, const std::vector<std::vector<u8>>& rows, u8 format = kBitmapRowCodedWithTable,
+                         u16 drawFlags = 0);
+
 // A block of a stored entry's bytes, pixel offset filled in as a 'BMPC' load does.
 void* MakeBitmapBlock(const std::vector<u8>& entry);
 

@@ -68,7 +68,8 @@ void ExpectFramesMatch(const Converted& c, const AnimationSpec& spec) {
         EXPECT_EQ(i32(h->left), f.x);
         EXPECT_EQ(i32(h->top), f.y);
         EXPECT_EQ(i32(h->right), f.x + i32(f.image.width));
-        EXPECT_EQ(h->Pixels(), reinterpret_cast<const u8*>(h) + 36);
+        u32 bottomUpShift = f.bottomUp ? (f.image.height - 1) * f.image.width : 0;
+        EXPECT_EQ(h->Pixels(), reinterpret_cast<const u8*>(h) + 36 + bottomUpShift);
         EXPECT_EQ(e.size, 36 + f.image.width * f.image.height);
         EXPECT_EQ(RowsOf(*h), f.image.pixels);
         next += e.size;
@@ -92,6 +93,9 @@ TEST_F(AnimationConverter, PackedFramesComeBack) {
         empty.noImage = true;
         spec.frames.push_back(empty);
         spec.frames.push_back(Frame(RandomIndexImage(random, 640, 480), 1 - rowCoded, 0, 0));
+        spec.frames[pass % 2].bottomUp = true;
+        // The last frame is bottom-up row-coded in pass 2, plain in pass 3.
+        spec.frames[6].bottomUp = pass >= 2;
         PackedAnimation packed = PackAnimation(spec);
         EXPECT_EQ(packed.type, FourCC("ANIM"));
         Converted c = Convert(packed);

@@ -60,7 +60,8 @@ TEST_F(BitmapConverter, PlainBottomUpEntryIsTheBlockAsRead) {
     Converted c = Convert(kBmpx, entry);
     ASSERT_EQ(c.result, 0);
     EXPECT_EQ(c.Bitmap().Pixels(), c.Bytes() + 36 + 479 * 640);
-    EXPECT_EQ(std::vector<u8>(c.Bytes() + 36, c.Bytes() + entry.size()), std::vector<u8>(entry.begin() + 36, entry.end()));
+    EXPECT_EQ(std::vector<u8>(c.Bytes() + 36, c.Bytes() + entry.size()),
+              std::vector<u8>(entry.begin() + 36, entry.end()));
     EXPECT_EQ(c.size, entry.size());
     EXPECT_EQ(c.reads, (std::vector<u32>{36, u32(entry.size())}));
 }

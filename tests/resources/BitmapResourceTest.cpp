@@ -16,7 +16,7 @@
 namespace {
 // Bitmaps and animations loaded through the resource manager from a packed file.
 class BitmapResourceTest : public ScratchTest {
-protected:
+  protected:
     void Pack(const std::vector<std::tuple<u32, std::string, std::vector<u8>>>& entries) {
         PackedFileWriter writer;
         for (const auto& [type, name, data] : entries) {

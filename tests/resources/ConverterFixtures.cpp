@@ -12,6 +12,7 @@ Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8
     c.size = u32(entry.size());
     c.result = convert(type, FourCC(".bmc"), &file, 7, &c.size, &c.data);
     c.reads = file.Reads();
+    EXPECT_LE(file.ReadEnd(), 7 + entry.size()) << "read past the entry";
     return c;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Runs a resource converter over an entry held in memory, the way the resource
 // manager runs it over an entry of a library file.
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
@@ -14,7 +14,7 @@
 // Blocks come from the default allocator; every block a test made must be given back
 // by its end, on error paths too.
 class ConverterTest : public testing::Test {
-protected:
+  protected:
     ConverterTest() : allocator_("Converter test") { gDefaultAllocator = &allocator_; }
     ~ConverterTest() override {
         EXPECT_EQ(allocator_.BytesInUse(), 0u) << "a block was left allocated";
@@ -43,7 +43,8 @@ struct Converted {
     BitmapHeader& Bitmap() const { return *reinterpret_cast<BitmapHeader*>(data); }
 };
 
-// The entry lies at offset 7 of its file, between bytes that belong to other entries.
+// The entry lies at offset 7 of its file, between bytes that belong to other entries;
+// reading any of those fails the test.
 Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8>& entry);
 
 // The image's rows, read through the header's pixel address and row bytes.

@@ -11,6 +11,7 @@ i16 MemoryFile::Read(void* buffer, u32 count, u32* done) {
     u32 n = u32(std::min<u64>(count, available));
     if (n) std::memcpy(buffer, bytes_.data() + position_, n);
     position_ += n;
+    if (n) readEnd_ = std::max(readEnd_, position_);
     if (done) *done = n;
     return n < count ? kErrShortTransfer : 0;
 }

@@ -7,7 +7,7 @@
 #include "engine/resources/File.h"
 
 class MemoryFile : public File {
-public:
+  public:
     explicit MemoryFile(std::vector<u8> bytes) : File("memory"), bytes_(std::move(bytes)) {}
 
     i16 Read(void* buffer, u32 count, u32* done = nullptr) override;
@@ -15,10 +15,13 @@ public:
     i16 GetPosition(u32& position) override;
 
     const std::vector<u32>& Reads() const { return reads_; }
+    // One past the last byte any read returned.
+    u64 ReadEnd() const { return readEnd_; }
     void ClearReads() { reads_.clear(); }
 
-private:
+  private:
     std::vector<u8> bytes_;
     u64 position_ = 0;
     std::vector<u32> reads_;
+    u64 readEnd_ = 0;
 };

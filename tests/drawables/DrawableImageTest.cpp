@@ -240,7 +240,9 @@ TEST_F(DrawableImageTest, SpritesWithoutContentAreInert) {
 
 TEST_F(DrawableImageTest, SpritesFromResourcesMakeTheirContent) {
     AnimationSpec spec;
-    spec.frames.push_back({Numbered(4, 4, 1)});
+    AnimationFrameSpec frame;
+    frame.image = Numbered(4, 4, 1);
+    spec.frames.push_back(frame);
     AddResource(FourCC("ANMC"), "Walk.amc", PackAnimation(spec).bytes);
     const Point at{20, 20};
     DrawableSprite still(FourCC("BMPC"), "Coded.bmc", &at, 1, false);

@@ -56,7 +56,7 @@ RlePicture Blob(std::mt19937& random, u32 w, u32 h) {
 
 // The headless world of one benchmark run.
 class HubScene {
-public:
+  public:
     HubScene() {
         platform::SetCurrent(&system_);
         gDisplayWindow = platform::kNoWindow;
@@ -112,7 +112,7 @@ public:
     }
     size_t Copies() const { return system_.Screen().copies.size(); }
 
-private:
+  private:
     struct Mover {
         Sprite* sprite;
         i16 dx, dy;

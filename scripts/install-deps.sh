@@ -4,9 +4,9 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev
+  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libpng-dev
   clang libclang-rt-14-dev
-  libpng-dev libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core
 )
 
 missing=()

@@ -248,6 +248,9 @@ TEST_F(DrawableImageTest, SpritesFromResourcesMakeTheirContent) {
     DrawableSprite still(FourCC("BMPC"), "Coded.bmc", &at, 1, false);
     EXPECT_NE(dynamic_cast<DrawableImage*>(still.GetContent()), nullptr);
     EXPECT_EQ(*still.GetBounds(), (Rect{20, 20, 120, 70}));
+    const Point hidden{20, 25}, shown{21, 25};
+    EXPECT_FALSE(still.HitTest(&hidden)) << "the picture answers by pixel";
+    EXPECT_TRUE(still.HitTest(&shown));
     DrawableSprite moving(FourCC("ANMC"), "Walk.amc", nullptr, 1, false);
     EXPECT_NE(dynamic_cast<AnimatedImage*>(moving.GetContent()), nullptr);
     EXPECT_EQ(*moving.GetBounds(), (Rect{0, 0, 4, 4}));

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "engine/sound/AfcCodec.h"
+#include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundFileFormat.h"
 #include "fuzz/FuzzSoundInput.h"
+#include "fuzz/FuzzSoundWorld.h"
 #include "tools/lib/AfcEncoder.h"
 #include "tools/lib/SoundSignals.h"
 
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySoundInput input(file.data(), u32(file.size()));
     SoundFileInfo info;
     if (ReadSoundFile(input, SoundFileKind::kAifc, &info) != 0) return 0;
+    FuzzSoundWorld::PlayFile<AfcSound>(file);
     for (const SoundMarker& m : info.markers) {
         i16 volume = 0;
         ParseVolumeMarkName(m.name, m.nameLength, &volume);

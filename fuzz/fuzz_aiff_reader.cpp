@@ -2,8 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/sound/AIFFSoundFkt.h"
 #include "engine/sound/SoundFileFormat.h"
 #include "fuzz/FuzzSoundInput.h"
+#include "fuzz/FuzzSoundWorld.h"
 #include "tools/lib/AiffWriter.h"
 #include "tools/lib/SoundSignals.h"
 
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemorySoundInput input(file.data(), u32(file.size()));
     SoundFileInfo info;
     if (ReadSoundFile(input, SoundFileKind::kAiff, &info) != 0) return 0;
+    FuzzSoundWorld::PlayFile<AIFFSoundFkt>(file);
     if (u64(info.dataOffset) + info.LengthBytes() > file.size()) __builtin_trap();  // samples promised past the file
     for (const SoundMarker& m : info.markers) {
         i16 volume = 0;

@@ -15,7 +15,7 @@ namespace {
 
 // Hands out the fuzz input as the one text resource there is.
 class InputSource : public ResourceSource {
-public:
+  public:
     InputSource(const u8* data, u32 size) : data_(data), size_(size) {}
     i16 GetResource(u32 type, const char* name, void** out) override {
         if (i16 error = NewResourceBlock(size_, out)) return error;
@@ -24,7 +24,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     const u8* data_;
     u32 size_;
 };
@@ -46,22 +46,54 @@ void ReadOne(TextReader& reader, u8 selector) {
     Point p;
     Rect r;
     switch (selector % 16) {
-        case 0: reader.ReadString(&s); break;
-        case 1: reader.ReadCString(buffer, sizeof buffer); break;
-        case 2: reader.ReadQuotedString(&text, &length); break;
-        case 3: reader.ReadChar(&c); break;
-        case 4: reader.ReadFourCC(&u); break;
-        case 5: reader.ReadPoint(&p); break;
-        case 6: reader.ReadRect(&r); break;
-        case 7: reader.ReadInt32(&i); break;
-        case 8: reader.ReadUInt32(&u); break;
-        case 9: reader.ReadInt8(&i8v); break;
-        case 10: reader.ReadUInt8(&u8v); break;
-        case 11: reader.ReadInt16(&i16v); break;
-        case 12: reader.ReadUInt16(&u16v); break;
-        case 13: reader.ReadBool(&b); break;
-        case 14: reader.SkipToNextField(); break;
-        default: reader.SetPosition(selector); break;
+        case 0:
+            reader.ReadString(&s);
+            break;
+        case 1:
+            reader.ReadCString(buffer, sizeof buffer);
+            break;
+        case 2:
+            reader.ReadQuotedString(&text, &length);
+            break;
+        case 3:
+            reader.ReadChar(&c);
+            break;
+        case 4:
+            reader.ReadFourCC(&u);
+            break;
+        case 5:
+            reader.ReadPoint(&p);
+            break;
+        case 6:
+            reader.ReadRect(&r);
+            break;
+        case 7:
+            reader.ReadInt32(&i);
+            break;
+        case 8:
+            reader.ReadUInt32(&u);
+            break;
+        case 9:
+            reader.ReadInt8(&i8v);
+            break;
+        case 10:
+            reader.ReadUInt8(&u8v);
+            break;
+        case 11:
+            reader.ReadInt16(&i16v);
+            break;
+        case 12:
+            reader.ReadUInt16(&u16v);
+            break;
+        case 13:
+            reader.ReadBool(&b);
+            break;
+        case 14:
+            reader.SkipToNextField();
+            break;
+        default:
+            reader.SetPosition(selector);
+            break;
     }
 }
 

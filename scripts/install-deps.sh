@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev
+  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libpng-dev
   clang libclang-rt-14-dev
   libcairo2-dev poppler-utils
 )

@@ -46,10 +46,17 @@ void WalkSpanEither(const BlitSpan& span, bool mirrored, i32 dstRowBytes, Put pu
     }
 }
 
-// Whole rows of bytes, for the opaque copies that need no conversion.
+// Whole rows of bytes, for the opaque copies that need no conversion. Rows that follow
+// each other without a gap on both sides (full-width copies) move as one block.
 inline void CopySpanRows(const BlitSpan& span, i32 bytesPerRow, i32 dstRowBytes) {
+    if (span.rows <= 0 || bytesPerRow <= 0) return;
     const u8* s = span.src;
     u8* d = span.dst;
+    if (span.srcPitch == dstRowBytes && (dstRowBytes == bytesPerRow || dstRowBytes == -bytesPerRow)) {
+        const std::ptrdiff_t back = dstRowBytes < 0 ? std::ptrdiff_t(span.rows - 1) * dstRowBytes : 0;
+        std::memmove(d + back, s + back, size_t(span.rows) * size_t(bytesPerRow));
+        return;
+    }
     for (i32 y = 0; y < span.rows; ++y) {
         std::memmove(d, s, size_t(bytesPerRow));
         s += span.srcPitch;

@@ -13,11 +13,25 @@ struct BlitterEntry {
 
 using BlitterList = ValueList<BlitterEntry>;
 
-// Lives for the whole run; made on first use so that it exists before anything
-// registers, and goes with the other statics at exit.
+void DropEntry(BlitterList::Node* node) {
+    if (node->item.owned) delete node->item.blitter;
+    ListEraseNode(node);
+}
+
+void DropAll(BlitterList& list) {
+    while (!list.IsEmpty()) DropEntry(list.First());
+}
+
+// Lives for the whole run: made on first use, so that it exists before anything
+// registers, and emptied with the other statics at exit.
+struct RegistryList {
+    ~RegistryList() { DropAll(list); }
+    BlitterList list;
+};
+
 BlitterList& Registry() {
-    static BlitterList list;
-    return list;
+    static RegistryList registry;
+    return registry.list;
 }
 
 BlitterList::Node* FindEntry(u32 number) {
@@ -26,11 +40,6 @@ BlitterList::Node* FindEntry(u32 number) {
         if (n->item.number == number) return n;
     }
     return nullptr;
-}
-
-void DropEntry(BlitterList::Node* node) {
-    if (node->item.owned) delete node->item.blitter;
-    ListEraseNode(node);
 }
 
 }  // namespace
@@ -54,7 +63,4 @@ Blitter* GetBlitter(u32 number) {
     return n ? n->item.blitter : nullptr;
 }
 
-void ClearBlitters() {
-    BlitterList& list = Registry();
-    while (!list.IsEmpty()) DropEntry(list.First());
-}
+void ClearBlitters() { DropAll(Registry()); }

@@ -1,7 +1,5 @@
 #include "engine/display/OffscreenBitmap.h"
 
-#include <algorithm>
-
 #include "engine/core/BlockUtils.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
@@ -12,6 +10,19 @@
 
 namespace {
 u16 Span(i16 lo, i16 hi) { return hi > lo ? u16(hi - lo) : 0; }
+
+// Whether the plain rows a block's header describes lie inside its `size` bytes (from
+// the header on). Blocks of other kinds, such as run-length images, do not pass.
+bool PixelsInsideBlock(const BitmapHeader* h, u32 size) {
+    if (size < kBitmapHeaderSize) return false;
+    const StoredPixelBuffer& p = h->pixels;
+    if (p.bytesPerPixel < 1 || p.bytesPerPixel > 4) return false;
+    const i64 rowBytes = p.rowBytes < 0 ? -i64(p.rowBytes) : i64(p.rowBytes);
+    if (rowBytes < i64(p.width) * p.bytesPerPixel) return false;
+    const i64 span = rowBytes * p.height;
+    const i64 lowest = p.pixelOffset - (p.rowBytes < 0 && p.height > 0 ? rowBytes * (p.height - 1) : 0);
+    return lowest >= i64(kBitmapHeaderSize) && lowest + span <= i64(size);
+}
 }  // namespace
 
 i32 OffscreenBitmap::RowBytesFor(u16 w, u8 d) { return ((i32(w) * (d / 8)) + 3) & ~3; }
@@ -49,7 +60,11 @@ OffscreenBitmap::OffscreenBitmap(u32 type, const char* name) : Bitmap(0, 0, 0) {
         block = nullptr;  // stays 0 by 0 without pixels or blitter
         return;
     }
-    InitFromBlock();
+    // Stored data must not lead the pixel pointer outside the block: a block that is not
+    // plain rows gives the same empty image, and goes with the bitmap all the same.
+    u32 size = 0;
+    GetResourceInfo(block, nullptr, nullptr, 0, &size);
+    if (PixelsInsideBlock(static_cast<const BitmapHeader*>(block), size)) InitFromBlock();
 }
 
 OffscreenBitmap::OffscreenBitmap(void* b, u8 owned) : Bitmap(0, 0, 0) {

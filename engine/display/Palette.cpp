@@ -32,7 +32,7 @@ Palette::~Palette() {
 }
 
 void Palette::Build16BitTable() {
-    level = DisplayFadeLevel();
+    level = ClampBrightness(DisplayFadeLevel());
     id = CalcCRC32(reinterpret_cast<const u8*>(colors), count * u32(sizeof(PaletteEntry)));
     if (!table16) return;
     const u8 greenBits = ScreenGreenBits();

@@ -4,6 +4,7 @@
 #include "engine/core/ResourceBlock.h"
 #include "engine/resources/File.h"
 #include "engine/resources/LibraryErrors.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/resources/TypeCode.h"
 
 namespace {
@@ -39,4 +40,9 @@ i16 ConvertPaletteResource(u32 type, u32 extension, File* file, u32 offset, u32*
     }
     MemFree(raw);
     return result;
+}
+
+void RegisterPaletteConverters(ResourceManager& manager) {
+    manager.RegisterConverter(FourCC("PALX"), FourCC(".pal"), ConvertPaletteResource);
+    manager.RegisterConverter(FourCC("PALX"), FourCC(".act"), ConvertPaletteResource);
 }

@@ -60,6 +60,7 @@ i64 TopRowOffset(const BitmapHeader& header, u32 dataStart) {
 bool PlainLayoutFits(const BitmapHeader& header, u32 maxBytesPerPixel, u64 space) {
     const StoredPixelBuffer& p = header.pixels;
     if (p.bytesPerPixel < 1 || p.bytesPerPixel > maxBytesPerPixel) return false;
+    if (p.width > kMaxBitmapSide || p.height > kMaxBitmapSide) return false;
     if (AbsRowBytes(header) < u64(p.width) * p.bytesPerPixel) return false;
     return kBitmapHeaderSize + PlainPixelBytes(header) <= space;
 }

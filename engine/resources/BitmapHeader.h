@@ -51,7 +51,9 @@ struct StoredPixelBuffer {
     i32 rowBytes;
 };
 
-// Packed: animation frames follow each other at any byte position in their block.
+// Packed: animation frames follow each other at any byte position in their block, so
+// a field may lie at an odd address. Read fields by value; never bind a reference or
+// a pointer to one.
 struct BitmapHeader {
     u8 format;
     u8 flags;
@@ -87,9 +89,12 @@ u64 PlainPixelBytes(const BitmapHeader& header);
 // rows put the top row (height - 1) x abs(row bytes) further.
 i64 TopRowOffset(const BitmapHeader& header, u32 dataStart);
 
+// Images hold 16-bit sizes: a plain image with a larger side cannot be shown.
+constexpr u32 kMaxBitmapSide = 0xFFFF;
+
 // Whether a header describes plain rows of the given size limits: bytes per pixel
-// 1 to maxBytesPerPixel, abs(row bytes) at least width x bytes per pixel, and
-// 36 + abs(row bytes) x height within space.
+// 1 to maxBytesPerPixel, width and height at most kMaxBitmapSide, abs(row bytes) at
+// least width x bytes per pixel, and 36 + abs(row bytes) x height within space.
 bool PlainLayoutFits(const BitmapHeader& header, u32 maxBytesPerPixel, u64 space);
 
 // Whether a header describes run-length rows behind a u32 row table: one byte per

@@ -21,7 +21,7 @@ constexpr u32 kOvbMaxCopyChain = 64;
 // Fields of 0 to 24 bits, first bit most significant, from a cursor counted in bits
 // from the start of the coded data. Past the end of the data every bit is 0.
 class OvbBitReader {
-public:
+  public:
     OvbBitReader(const u8* code, size_t size, u64 bit = 0) : code_(code), size_(code ? size : 0), bit_(bit) {}
 
     u32 Read(u32 n) {
@@ -43,7 +43,7 @@ public:
     // A reader of its own over the same data, at another cursor.
     OvbBitReader At(u64 bit) const { return OvbBitReader(code_, size_, bit); }
 
-private:
+  private:
     const u8* code_;
     size_t size_;
     u64 bit_;

@@ -27,8 +27,7 @@ i16 AfcSound::ReadHeader() {
     codedStart_ = info.dataOffset;
     codedSize_ = info.dataBytes;
     decodedBytesPerBlock_ = bytesPerFrame * kAfcFramesPerBlock;
-    // Half the ring, but never less than the longest block, so every block can be
-    // read.
+    // Half the ring, but never less than the longest block, so every block can be read.
     inputCapacity_ = GetStreamBytes() / 2;
     for (const AfcBlockRecord& b : blocks_) inputCapacity_ = b.Bytes() > inputCapacity_ ? b.Bytes() : inputCapacity_;
     input_.assign(size_t(inputCapacity_) + 1, 0);

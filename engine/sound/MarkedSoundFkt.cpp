@@ -69,8 +69,7 @@ void MarkedSoundFkt::TakeMarkers(std::vector<SoundMarker> markers) {
         if (m.id <= 0 || !ParseVolumeMark(m, nullptr)) continue;
         m.id = i16(-m.id);
         i16 value = 0;
-        // Only the first volume mark counts here, and only inside the first tenth
-        // of a second.
+        // Only the first volume mark counts here, and only inside the first tenth of a second.
         if (first && u64(m.position) * 10 < sampleRate && ParseVolumeMark(m, &value)) SetVolumeKeepingRatio(value);
         first = false;
     }

@@ -100,8 +100,7 @@ void ResSoundFkt::Open() {
     exhausted = 0;
     if (opened_) {
         if (buffers_[0].data) return;
-        // The buffers were freed: load them again, from the resource if it was
-        // closed.
+        // The buffers were freed: load them again, from the resource if it was closed.
         if (!OpenStream()) return;
     } else {
         if (!OpenStream()) return;
@@ -150,8 +149,7 @@ bool ResSoundFkt::LoopActive() const {
     if (!looping || !(loopCount == -1 || loopCount > 0)) return false;
     u32 start = 0, end = 0;
     if (!GetMarkPosition(loopStartMark, &start) || !GetMarkPosition(loopEndMark, &end)) return false;
-    // A loop that ends at or before its start, or past the sound, plays as no
-    // loop.
+    // A loop that ends at or before its start, or past the sound, plays as no loop.
     return start < end && end <= lengthFrames;
 }
 
@@ -172,8 +170,8 @@ bool ResSoundFkt::DecodeInto(void*, u32*, u32) { return false; }
 void ResSoundFkt::LoadBuffer(u8 index) {
     StreamBuffer& b = buffers_[index];
     if (!b.data) return;
-    // A sound that fits is loaded whole, so its loop may change later; a streamed one
-    // stops each load at the loop end and goes on from the loop start.
+    // A sound that fits is loaded whole, so its loop may change later; a streamed one stops each load at the loop end
+    // and goes on from the loop start.
     bool streamedLoop = !fits_ && LoopActive();
     u32 end = fits_ ? lengthBytes : EndByte();
     if (streamedLoop && readPosition_ >= end) readPosition_ = LoopStartByte();
@@ -269,8 +267,7 @@ bool ResSoundFkt::Read(void* dest, u32* bytes, i16* markCount, SoundMark* marks)
         Copied c = CopyFromCurrent(r);
         if (c == Copied::kSoundEnd) ended = true;
         if (c != Copied::kBufferEnd) break;
-        // The used-up buffer holds the data after the other two now; go on in the
-        // next.
+        // The used-up buffer holds the data after the other two now; go on in the next.
         bufferOffset_ = 0;
         current_ = fits_ ? 0 : u8((current_ + 1) % 3);
         emptyAdvances = r.done == before ? emptyAdvances + 1 : 0;

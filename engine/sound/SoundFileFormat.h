@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/resources/LibraryErrors.h"
 #include "engine/sound/AfcCodec.h"
 #include "engine/sound/SoundMarker.h"
 
-constexpr i16 kSoundFileBadFormat = -10205;
+// What a sound file that cannot be read answers, as for any resource of an unknown format.
+constexpr i16 kSoundFileBadFormat = kErrFormatUnknown;
 
 // Random-access view of one stored sound file.
 class SoundFileInput {

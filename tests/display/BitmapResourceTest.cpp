@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
+#include "engine/resources/BitmapConverters.h"
 #include "engine/resources/BitmapHeader.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/display/DisplayTestSupport.h"
+#include "tools/lib/BitmapEncoder.h"
 #include "tools/lib/PackedFileWriter.h"
 
 namespace {
@@ -19,23 +22,35 @@ constexpr int kW = 5, kH = 3, kRowBytes = 8;
 
 u8 PixelAt(int x, int y) { return u8(1 + x + 10 * y); }
 
-// A plain 8-bit bitmap block: header, then rows top-down, or bottom-up with the top
-// row last. The pixel field holds the top row's offset from the header, as a loaded
-// block does.
-std::vector<u8> PlainBlock(bool bottomUp, u32 paletteId) {
-    BitmapHeader h{};
-    h.format = kBitmapPlain;
-    h.drawFlags = kImageTransparent | kImageMirrored;
-    h.left = 10, h.top = 20, h.right = 15, h.bottom = 23;
-    h.paletteId = paletteId;
-    h.pixels = StoredPixelBuffer{i32(kBitmapHeaderSize + (bottomUp ? (kH - 1) * kRowBytes : 0)), kW, kH, 1,
-                                 bottomUp ? -kRowBytes : kRowBytes};
-    std::vector<u8> bytes(kBitmapHeaderSize + kH * kRowBytes, 0xEE);
-    WriteBitmapHeader(h, bytes.data());
+IndexImage Picture() {
+    IndexImage image(kW, kH);
     for (int y = 0; y < kH; ++y) {
-        const int row = bottomUp ? kH - 1 - y : y;
-        for (int x = 0; x < kW; ++x) bytes[kBitmapHeaderSize + row * kRowBytes + x] = PixelAt(x, y);
+        for (int x = 0; x < kW; ++x) image.At(x, y) = PixelAt(x, y);
     }
+    return image;
+}
+
+// A stored 'BMPX' entry of the picture, transparent and mirrored at (10, 20).
+std::vector<u8> Entry(u8 format, bool bottomUp, u32 paletteId) {
+    BitmapEntryOptions options;
+    options.format = format;
+    options.paletteId = paletteId;
+    options.drawFlags = kImageTransparent | kImageMirrored;
+    options.left = 10;
+    options.top = 20;
+    options.bottomUp = bottomUp;
+    options.rowPadding = kRowBytes - kW;
+    return EncodeBitmapEntry(Picture(), options);
+}
+
+// A plain entry as a loaded block holds it: the pixel field gives the top row's offset
+// from the header.
+std::vector<u8> LoadedPlainBlock() {
+    std::vector<u8> bytes = Entry(kBitmapPlain, false, 0);
+    BitmapHeader h;
+    ReadBitmapHeader(bytes.data(), bytes.size(), h);
+    h.pixels.pixelOffset = i32(kBitmapHeaderSize);
+    WriteBitmapHeader(h, bytes.data());
     return bytes;
 }
 
@@ -53,13 +68,22 @@ protected:
         root_ = mkdtemp(pattern);
         PackedFileWriter writer;
         std::string error;
-        EXPECT_TRUE(writer.Add("BMPX", "Picture.bmc", PlainBlock(false, paletteId_), error)) << error;
-        EXPECT_TRUE(writer.Add("BMPX", "Upside.bmc", PlainBlock(true, 0x1234), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Picture.bmc", Entry(kBitmapPlain, false, paletteId_), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Upside.bmc", Entry(kBitmapPlain, true, 0x1234), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Coded.bmc", Entry(kBitmapRowCoded, false, paletteId_), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Blocks.bmc", Entry(kBitmapBlockCoded, true, paletteId_), error)) << error;
+        // Entries without a converter come back as stored.
+        std::vector<u8> liar = LoadedPlainBlock();
+        StoreLE32(liar.data() + 24, 100);  // a height the block does not hold
+        EXPECT_TRUE(writer.Add("BMPX", "Liar.raw", liar, error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Tiny.raw", std::vector<u8>(10, 1), error)) << error;
+        EXPECT_TRUE(writer.Add("BMPX", "Plain.raw", LoadedPlainBlock(), error)) << error;
         const std::vector<u8> packed = writer.Build(0);
         std::ofstream(root_ + "/Art.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
         library_ = std::make_unique<PackedResFile>((root_ + "/Art.dat").c_str());
         EXPECT_EQ(manager_.AddLibrary(library_.get()), 0);
+        RegisterBitmapConverters(manager_);
     }
     ~BitmapResourceTest() override {
         manager_.RemoveLibrary(library_.get());
@@ -106,6 +130,28 @@ TEST_F(BitmapResourceTest, FromAPackedResource) {
     EXPECT_EQ(upside.buffer.rowBytes, -kRowBytes);
     EXPECT_EQ(upside.GetPaletteSlot(), 0u) << "an unknown palette id gives slot 0";
     ExpectPixels(upside);
+    for (const char* decoded : {"Coded.bmc", "Blocks.bmc"}) {
+        OffscreenBitmap b(FourCC("BMPX"), decoded);
+        EXPECT_EQ(b.width, kW) << decoded;
+        EXPECT_EQ(b.GetPaletteSlot(), 6u);
+        ExpectPixels(b);
+    }
+}
+
+TEST_F(BitmapResourceTest, BlocksWhosePixelsLieOutsideThemAreRefused) {
+    OffscreenBitmap plain(FourCC("BMPX"), "Plain.raw");
+    EXPECT_EQ(plain.width, kW) << "a block that holds its rows is taken";
+    ExpectPixels(plain);
+    const u32 inUse = allocator_.BytesInUse();
+    for (const char* name : {"Liar.raw", "Tiny.raw"}) {
+        {
+            OffscreenBitmap b(FourCC("BMPX"), name);
+            EXPECT_EQ(b.width, 0) << name;
+            EXPECT_EQ(b.buffer.pixels, nullptr);
+            EXPECT_EQ(b.GetBlitter(), nullptr);
+        }
+        EXPECT_EQ(allocator_.BytesInUse(), inUse) << "the block was released";
+    }
 }
 
 TEST_F(BitmapResourceTest, AMissingResourceIsAnEmptyImage) {
@@ -126,7 +172,7 @@ TEST_F(BitmapResourceTest, AMissingResourceIsAnEmptyImage) {
 }
 
 TEST_F(BitmapResourceTest, FromABlockInMemoryOwnedOrNot) {
-    const std::vector<u8> bytes = PlainBlock(false, 0);
+    const std::vector<u8> bytes = LoadedPlainBlock();
     for (u8 owned : {0, 1}) {
         void* block = nullptr;
         ASSERT_EQ(NewResourceBlock(u32(bytes.size()), &block), 0);

@@ -200,6 +200,33 @@ TEST_F(BlitterDetails, MirroredSpanReadsFromTheClippedEnd) {
     }
 }
 
+TEST_F(BlitterDetails, BlendLevelsOfTheSixteenBitBlenders) {
+    struct Case {
+        bool green6;
+        u8 level;
+        u16 over, under, expected;
+    } cases[] = {
+        {false, 16, 0x7FFF, 0x0000, 0x3DEF}, {false, 32, 0xFFFF, 0x1234, 0x7FFF},  // the source, bit 15 cleared
+        {false, 0, 0x7FFF, 0x1234, 0x1234},  {false, 8, 0x8000, 0x7C00, 0x5C00},   // 0x8000 is no key here
+        {true, 32, 0xFFFF, 0x0000, 0xFFDF},  {true, 16, 0xF800, 0x001F, 0x780F},
+        {true, 0, 0xFFFF, 0x07E0, 0x07E0},
+    };
+    for (const Case& c : cases) {
+        auto source = std::make_unique<OffscreenBitmap>(1, 1, 16, 0);
+        SetStoredPixel(*source, 0, 0, c.over);
+        Blitter16Blended555 b555;
+        Blitter16Blended565 b565;
+        b555.level = b565.level = c.level;
+        source->SetBlitter(c.green6 ? &b565 : static_cast<Blitter*>(&b555));
+        Canvas canvas(1, 1, 16, c.green6);
+        canvas.Set(0, 0, c.under);
+        ASSERT_TRUE(source->Draw(canvas.Port(), 0, 0, nullptr));
+        EXPECT_EQ(canvas.Get(0, 0), c.expected) << std::hex << c.over << " over " << c.under << " at " << std::dec
+                                                << int(c.level);
+        EXPECT_TRUE(canvas.BorderIntact());
+    }
+}
+
 TEST_F(BlitterDetails, BottomUpDestinationsTakeTheSameRows) {
     UsePaletteManager();
     auto source = PatternBitmap(4, 3, 16, 0);
@@ -212,6 +239,34 @@ TEST_F(BlitterDetails, BottomUpDestinationsTakeTheSameRows) {
         for (int x = 0; x < 6; ++x) EXPECT_EQ(topDown.Get(x, y), bottomUp.Get(x, y));
     }
     EXPECT_TRUE(bottomUp.BorderIntact());
+}
+
+TEST_F(BlitterDetails, FullWidthCopiesOfGaplessRows) {
+    // Rows of exactly the copied width, top-down or bottom-up on either side.
+    constexpr int kW = 4, kH = 3;
+    for (int layout = 0; layout < 4; ++layout) {
+        const bool srcUp = layout & 1, dstUp = layout & 2;
+        std::vector<u8> srcMemory(kW * kH * 2), dstMemory(kW * kH * 2, 0);
+        for (size_t i = 0; i < srcMemory.size(); ++i) srcMemory[i] = u8(i * 7 + 1);
+        auto topRow = [](std::vector<u8>& m, bool up) { return m.data() + (up ? (kH - 1) * kW * 2 : 0); };
+        const PixelBuffer srcPixels{topRow(srcMemory, srcUp), kW, kH, 2, srcUp ? -kW * 2 : kW * 2};
+        const PixelBuffer dstPixels{topRow(dstMemory, dstUp), kW, kH, 2, dstUp ? -kW * 2 : kW * 2};
+        OffscreenBitmap source(&srcPixels, 0), target(&dstPixels, 0);
+        Blitter16 copy;
+        source.SetBlitter(&copy);
+        DrawPort port{&target, dstPixels.pixels, dstPixels.rowBytes};
+        for (u16 flags : {u16(0), kImageFlipped}) {
+            source.flags = flags;
+            ASSERT_TRUE(source.Draw(&port, 0, 0, nullptr));
+            for (int y = 0; y < kH; ++y) {
+                const int sy = flags ? kH - 1 - y : y;
+                for (int x = 0; x < kW; ++x) {
+                    EXPECT_EQ(StoredPixel(target, x, y), StoredPixel(source, x, sy))
+                        << "layout " << layout << " flags " << flags << " at " << x << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(BlitterDetails, SixteenBitSourcesWidenIntoDeeperDestinations) {

@@ -97,6 +97,12 @@ TEST_F(PaletteTest, RebuildAllFollowsANewLevelAndKeepsIds) {
     EXPECT_EQ(p->table16[64], ScreenPixel(64, 191, 192, 2.0, 5));
     EXPECT_EQ(p->blendTable[64], Spread555(p->table16[64]));
     EXPECT_EQ(manager.GetPalette(0)->table16[64], p->table16[64]);
+
+    display_.level = -3.0;
+    manager.RebuildAll();
+    EXPECT_EQ(p->level, 0.0) << "the level the tables were built with";
+    EXPECT_EQ(p->table16[200], 0);
+    EXPECT_EQ(p->blendTable[200], 0u);
 }
 
 }  // namespace

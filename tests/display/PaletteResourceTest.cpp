@@ -36,8 +36,7 @@ protected:
         Write("Palettes.dat", writer.Build(0));
         Write("Colors.act", Act772());
         library_ = std::make_unique<PackedResFile>((root_ + "/Palettes.dat").c_str());
-        manager_.RegisterConverter(FourCC("PALX"), FourCC(".pal"), ConvertPaletteResource);
-        manager_.RegisterConverter(FourCC("PALX"), FourCC(".act"), ConvertPaletteResource);
+        RegisterPaletteConverters(manager_);
         EXPECT_EQ(manager_.AddLibrary(library_.get()), 0);
     }
     ~PaletteResourceTest() override {

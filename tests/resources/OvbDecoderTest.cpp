@@ -111,10 +111,10 @@ TEST(OvbDecoder, CopyOfASolidBlockTakesItsRepeat) {
     BitWriter w;
     w.Put(0, 1);
     u64 target = w.Position();
-    PutSolid(w, 3, 1);  // covers block 1
-    PutSolid(w, 8);     // block 2
-    PutCopy(w, target); // block 3: colour 3, and block 4 repeats it
-    PutSolid(w, 6);     // block 5
+    PutSolid(w, 3, 1);   // covers block 1
+    PutSolid(w, 8);      // block 2
+    PutCopy(w, target);  // block 3: colour 3, and block 4 repeats it
+    PutSolid(w, 6);      // block 5
     std::vector<u8> image = DecodeImage(w.Bytes(), 48, 1);
     const u8 expected[] = {3, 3, 8, 3, 3, 6};
     for (u32 b = 0; b < 6; ++b) EXPECT_EQ(image[b * 8], expected[b]) << b;
@@ -129,10 +129,10 @@ TEST(OvbDecoder, EscapeCode) {
         u32 bits;
     };
     const Case cases[] = {
-        {2, 2, 2, {{3, 2}, {3, 2}}, 3, 2},             // maximum below 2^p: plain fields
-        {2, 2, 5, {{3, 2}, {2, 2}}, 5, 4},             // all ones, then one field
-        {2, 2, 5, {{3, 2}, {3, 2}, {3, 2}}, 6, 4},     // the sum reached the maximum: no more fields
-        {2, 2, 9, {{3, 2}, {3, 2}, {1, 2}}, 7, 6},     // all-ones fields go on below the maximum
+        {2, 2, 2, {{3, 2}, {3, 2}}, 3, 2},          // maximum below 2^p: plain fields
+        {2, 2, 5, {{3, 2}, {2, 2}}, 5, 4},          // all ones, then one field
+        {2, 2, 5, {{3, 2}, {3, 2}, {3, 2}}, 6, 4},  // the sum reached the maximum: no more fields
+        {2, 2, 9, {{3, 2}, {3, 2}, {1, 2}}, 7, 6},  // all-ones fields go on below the maximum
         {2, 2, 5, {{2, 2}}, 2, 2},
     };
     for (const Case& c : cases) {

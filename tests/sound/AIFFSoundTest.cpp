@@ -1,5 +1,4 @@
-// What the AIFF reader adds to the streamed sound: sample conversion and its
-// markers.
+// What the AIFF reader adds to the streamed sound: sample conversion and its markers.
 #include "engine/sound/AIFFSoundFkt.h"
 #include "tests/sound/SoundResourceFixture.h"
 #include "tools/lib/AiffWriter.h"
@@ -45,8 +44,8 @@ TEST_F(AIFFSound, AnEarlyVolumeMarkSetsTheVolumeAndPlaybackKeepsIt) {
     EXPECT_EQ(sound->volume, 50);
     EXPECT_EQ(sound->currentVolume, 50);
 
-    // The first read reports the mark at frame 0; applied the way playback
-    // applies a volume mark, it leaves the volume where it is.
+    // The first read reports the mark at frame 0; applied the way playback applies a volume mark, it leaves the volume
+    // where it is.
     std::vector<u8> out(4096);
     u32 n = 4096;
     SoundMark marks[5];

@@ -1,5 +1,5 @@
-// Compressed sounds from the resource files: streamed decoding against the
-// whole-file decoder, seeking, loops, markers by name and mouth positions.
+// Compressed sounds from the resource files: streamed decoding against the whole-file decoder, seeking, loops, markers
+// by name and mouth positions.
 #include "engine/sound/AfcSound.h"
 #include "tests/sound/SoundResourceFixture.h"
 #include "tools/lib/AfcEncoder.h"
@@ -12,8 +12,7 @@ constexpr u32 kVoiceBuffer = 0x21000;
 
 class AfcSoundTest : public SoundResourceTest {
   protected:
-    // Encodes, stores and opens the sound; `decoded` gets what the whole-file
-    // decoder makes of it.
+    // Encodes, stores and opens the sound; `decoded` gets what the whole-file decoder makes of it.
     std::unique_ptr<AfcSound> Make(const PcmSound& pcm, const AfcEncodeOptions& options, u32 bufferBytes,
                                    PcmSound* decoded = nullptr, const char* type = "VOIC") {
         std::vector<u8> file = EncodeAfc(pcm, options);
@@ -61,14 +60,12 @@ TEST_F(AfcSoundTest, StreamsTheSameSamplesAsTheWholeFileDecoder) {
 
 TEST_F(AfcSoundTest, RewindStartsAtTheBlockOfTheFrame) {
     PcmSound decoded;
-    // A ring of three 16-byte buffers: 24 frames, all of block 2 when read from
-    // 3000.
+    // A ring of three 16-byte buffers: 24 frames, all of block 2 when read from 3000.
     auto sound = Make(MakeSpeechSignal(5 * 22050), {}, 16, &decoded);
     ReadSound(*sound, 2000, 20000);
     u32 before = sound->BlocksDecoded();
     ASSERT_TRUE(sound->Rewind(3000));
-    // Frame 3000 lies in block 2, 952 frames in: that block alone is decoded to
-    // refill the ring.
+    // Frame 3000 lies in block 2, 952 frames in: that block alone is decoded to refill the ring.
     EXPECT_EQ(sound->BlocksDecoded() - before, 1u);
     EXPECT_EQ(ReadSound(*sound, 3000).bytes, PcmBytes(decoded.samples, 3000));
 

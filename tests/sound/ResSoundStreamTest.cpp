@@ -1,6 +1,5 @@
-// The ring of stream buffers, seen through plain AIFF sounds whose stored
-// samples are easy to predict: whole loads, streaming, the split tail, loops
-// and marks.
+// The ring of stream buffers, seen through plain AIFF sounds whose stored samples are easy to predict: whole loads,
+// streaming, the split tail, loops and marks.
 #include <numeric>
 
 #include "engine/sound/AIFFSoundFkt.h"
@@ -37,8 +36,7 @@ class ResSoundStream : public SoundResourceTest {
         return sound;
     }
 
-    // The expected bytes of a sound that plays intro 0..start and then start..end
-    // for ever.
+    // The expected bytes of a sound that plays intro 0..start and then start..end for ever.
     static std::vector<u8> Looped(const PcmSound& pcm, u32 start, u32 end, size_t bytes) {
         std::vector<u8> all = PcmBytes(pcm.samples, 0, end);
         std::vector<u8> body = PcmBytes(pcm.samples, start, end - start);
@@ -149,8 +147,7 @@ TEST_F(ResSoundStream, ALoopInsideOneBufferRepeatsWithoutTheFile) {
     EXPECT_EQ(r.bytes, Looped(pcm, 1000, 2000, 30000));
     EXPECT_TRUE(r.lastReadFull);
     EXPECT_FALSE(sound->IsExhausted());
-    // The loop's markers come again with each pass; the data after the loop end
-    // never plays.
+    // The loop's markers come again with each pass; the data after the loop end never plays.
     EXPECT_EQ(std::count(r.marks.begin(), r.marks.end(), ReadMark{i16(0xFFFE), 3000}), 0);
 }
 
@@ -166,8 +163,7 @@ TEST_F(ResSoundStream, ALoopAcrossBuffersStreamsFromTheLoopStartAgain) {
 
 TEST_F(ResSoundStream, ABadLoopPlaysAsNoLoop) {
     PcmSound pcm = Counting(1000);
-    // The loop end id names no marker: the loop falls back to the end of the
-    // sound.
+    // The loop end id names no marker: the loop falls back to the end of the sound.
     std::vector<u8> file = EncodeAiff(pcm, Loop(100, 200));
     for (size_t i = 12; i + 4 < file.size(); ++i) {
         if (std::equal(file.begin() + long(i), file.begin() + long(i) + 4, "INST")) file[i + 8 + 13] = 5;
@@ -191,8 +187,8 @@ TEST_F(ResSoundStream, ABadLoopPlaysAsNoLoop) {
 }
 
 TEST_F(ResSoundStream, MarksCountFromTheFirstFrameOfTheRead) {
-    // 1000-byte buffers hold 500 frames; the read takes 300 frames from the first
-    // one and finds the marker 100 frames into the second.
+    // 1000-byte buffers hold 500 frames; the read takes 300 frames from the first one and finds the marker 100 frames
+    // into the second.
     PcmSound pcm = Counting(5000);
     SoundFileExtras e;
     e.markers = {{"Hit", 1100}};

@@ -14,10 +14,10 @@
 namespace {
 
 // Offset of a chunk's data, or 0 when the file has none.
-size_t FindChunk(const std::vector<u8>& file, const char (&id)[5]) {
+size_t FindChunk(const std::vector<u8>& file, const std::string& id) {
     for (size_t pos = 12; pos + 8 <= file.size();) {
         u32 size = LoadBE32(&file[pos + 4]);
-        if (LoadBE32(&file[pos]) == FourCC(id)) return pos + 8;
+        if (std::memcmp(&file[pos], id.data(), 4) == 0) return pos + 8;
         pos += 8 + size + (size & 1);
     }
     return 0;
@@ -78,17 +78,9 @@ TEST(SoundFileFormat, RateFollowsTheLowByteOfTheExponent) {
 
 TEST(SoundFileFormat, RejectsHeadersThatDoNotHoldTogether) {
     using Patch = std::function<void(std::vector<u8>&)>;
-    auto at = [](const char(&id)[5], long offset, std::initializer_list<u8> bytes) {
-        std::string name = id;
-        return Patch([name, offset, bytes](std::vector<u8>& f) {
-            char id4[5];
-            std::memcpy(id4, name.c_str(), 5);
-            size_t base = 0;
-            for (size_t pos = 12; pos + 8 <= f.size();) {
-                u32 size = LoadBE32(&f[pos + 4]);
-                if (std::memcmp(&f[pos], id4, 4) == 0) base = pos + 8;
-                pos += 8 + size + (size & 1);
-            }
+    auto at = [](const char* id, long offset, std::initializer_list<u8> bytes) {
+        return Patch([name = std::string(id), offset, bytes = std::vector<u8>(bytes)](std::vector<u8>& f) {
+            size_t base = FindChunk(f, name);
             ASSERT_NE(base, 0u);
             std::copy(bytes.begin(), bytes.end(), f.begin() + long(base) + offset);
         });

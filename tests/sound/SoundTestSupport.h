@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -153,6 +154,31 @@ class EventLog : public EventHandler {
     std::vector<LoggedEvent> events;
 };
 
+// Moves a headless application on by ms in 10 ms steps: the clock, the sound output
+// (as many frames as the time holds), the fill timer every third step and the timer
+// queue.
+struct SoundClock {
+    static constexpr u32 kRate = 22050;
+
+    void Advance(u32 ms) {
+        for (u32 done = 0; done < ms; done += 10) {
+            const u32 step = std::min<u32>(10, ms - done);
+            system.Advance(step);
+            elapsedMs += step;
+            const u64 frames = u64(elapsedMs) * kRate / 1000;
+            system.Audio().Mix(u32(frames - mixedFrames));
+            mixedFrames = frames;
+            if (elapsedMs % 30 < step) system.FireTimers();
+            queue()->Update();
+        }
+    }
+
+    platform::HeadlessPlatform& system;
+    std::function<TimerQueue*()> queue;
+    u32 elapsedMs = 0;
+    u64 mixedFrames = 0;
+};
+
 class SoundTest : public ::testing::Test {
   protected:
     static constexpr u32 kBufferBytes = kDefaultChannelBytes;
@@ -188,20 +214,7 @@ class SoundTest : public ::testing::Test {
         ASSERT_EQ(manager->Init(&config), 0);
     }
 
-    // Moves everything on by ms in 10 ms steps: the clock, the output (as many frames
-    // as the time holds), the fill timer every third step and the timer queue.
-    void Advance(u32 ms) {
-        for (u32 done = 0; done < ms; done += 10) {
-            const u32 step = std::min<u32>(10, ms - done);
-            system.Advance(step);
-            elapsedMs += step;
-            const u64 frames = u64(elapsedMs) * kRate / 1000;
-            Audio().Mix(u32(frames - mixedFrames));
-            mixedFrames = frames;
-            if (elapsedMs % 30 < step) system.FireTimers();
-            app->timerQueue->Update();
-        }
-    }
+    void Advance(u32 ms) { clock.Advance(ms); }
     // Mixes without moving the clock.
     void MixFrames(u32 frames) { Audio().Mix(frames); }
 
@@ -215,6 +228,6 @@ class SoundTest : public ::testing::Test {
     std::unique_ptr<Application> app;
     std::unique_ptr<SoundChannelManager> manager;
     std::vector<std::unique_ptr<SFxSndChannel>> channels;
-    u32 elapsedMs = 0;
-    u64 mixedFrames = 0;
+    SoundClock clock{system, [this] { return app->timerQueue; }};
+    const u32& elapsedMs = clock.elapsedMs;
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Types.h"
 
 class BitWriter {
-public:
+  public:
     void Put(u32 value, u32 bits) {
         for (u32 i = bits; i-- > 0;) PutBit((value >> i) & 1u);
     }
@@ -15,7 +15,7 @@ public:
     u64 Position() const { return position_; }
     const std::vector<u8>& Bytes() const { return bytes_; }
 
-private:
+  private:
     void PutBit(u32 bit) {
         if ((position_ & 7) == 0) bytes_.push_back(0);
         if (bit) bytes_.back() |= u8(0x80u >> (position_ & 7));

@@ -96,7 +96,7 @@ struct CopyTarget {
 };
 
 class Encoder {
-public:
+  public:
     Encoder(const IndexImage& image, const OvbEncodeOptions& options) : image_(image), options_(options) {}
 
     std::vector<u8> Run(OvbEncodeStats* stats) {
@@ -109,7 +109,7 @@ public:
         return out_.Bytes();
     }
 
-private:
+  private:
     void WriteTable() {
         bool used[256] = {};
         for (u8 v : image_.pixels) used[v] = true;
@@ -261,20 +261,22 @@ private:
         }
         if (mode == kOvbRisingPalette) std::sort(positions.begin(), positions.end());
         u32 bestBits = kNone;
+        auto list = [&](const i16* cost, std::vector<u32>* values) {
+            return mode == kOvbRisingPalette ? RisingList(positions, cost, values)
+                                             : SteppedList(positions, cost, values);
+        };
+        // The list is only costed for each pair of widths, then written for the best.
         for (u32 a = 0; a < 8; ++a) {
             for (u32 b = 0; b < 8; ++b) {
-                const i16* cost = costs_.Get(true, a + 1, b + 1, i32(tableCount_) - 1);
-                std::vector<u32> values;
-                u32 bits = mode == kOvbRisingPalette ? RisingList(positions, cost, values)
-                                                     : SteppedList(positions, cost, values);
-                if (bits < bestBits && values.size() <= kMaxPaletteValues) {
+                u32 bits = list(costs_.Get(true, a + 1, b + 1, i32(tableCount_) - 1), nullptr);
+                if (bits < bestBits) {
                     bestBits = bits;
-                    c.values = std::move(values);
                     c.a = a;
                     c.b = b;
                 }
             }
         }
+        if (bestBits != kNone) list(costs_.Get(true, c.a + 1, c.b + 1, i32(tableCount_) - 1), &c.values);
         if (bestBits == kNone) return c;
         c.paletteBits = 2 + kOvbPaletteCountBits + 6 + bestBits;
         for (u32 i = 0; i < positions.size(); ++i) c.palette.entries[i] = ExtTable(positions[i]);
@@ -285,42 +287,42 @@ private:
 
     u8 ExtTable(u32 position) const { return position < tableCount_ ? table_[position] : 0; }
 
-    static u32 RisingList(const std::vector<u32>& positions, const i16* cost, std::vector<u32>& values) {
+    // Bits of the coded list, kNone when the code cannot give it or it has too many
+    // values; values, when given, receives the list.
+    static u32 RisingList(const std::vector<u32>& positions, const i16* cost, std::vector<u32>* values) {
         u32 bits = 0;
         for (size_t i = 0; i < positions.size(); ++i) {
             u32 v = i == 0 ? positions[0] : positions[i] - positions[i - 1] - 1;
             if (cost[v] < 0) return kNone;
             bits += u32(cost[v]);
-            values.push_back(v);
+            if (values) values->push_back(v);
         }
         return bits;
     }
 
-    static u32 SteppedList(const std::vector<u32>& positions, const i16* cost, std::vector<u32>& values) {
-        u32 bits = 0;
+    static u32 SteppedList(const std::vector<u32>& positions, const i16* cost, std::vector<u32>* values) {
+        u32 bits = 0, count = 0;
+        auto put = [&](u32 v) {
+            ++count;
+            if (values) values->push_back(v);
+        };
         for (size_t i = 0; i < positions.size(); ++i) {
             u32 j = positions[i];
-            if (i == 0) {
-                if (cost[j] < 0) return kNone;
-                bits += u32(cost[j]);
-                values.push_back(j);
-                continue;
-            }
-            u32 step = (j - positions[i - 1]) & 255u;
-            i32 direct = cost[step];
-            i32 escape = cost[0] >= 0 && cost[j] >= 0 ? cost[0] + cost[j] : -1;
+            u32 step = (j - (i == 0 ? 0 : positions[i - 1])) & 255u;
+            i32 direct = i == 0 ? cost[j] : cost[step];
+            i32 escape = i > 0 && cost[0] >= 0 && cost[j] >= 0 ? cost[0] + cost[j] : -1;
             if (direct >= 0 && (escape < 0 || direct <= escape)) {
                 bits += u32(direct);
-                values.push_back(step);
+                put(i == 0 ? j : step);
             } else if (escape >= 0) {
                 bits += u32(escape);
-                values.push_back(0);
-                values.push_back(j);
+                put(0);
+                put(j);
             } else {
                 return kNone;
             }
         }
-        return bits;
+        return count <= kMaxPaletteValues ? bits : kNone;
     }
 
     IndexChoice BestIndexCode(const Histogram& h, const PaletteChoice& c, u8 codes) {
@@ -330,7 +332,8 @@ private:
         i32 maximum = i32(c.palette.count) - 1;
         for (u32 prefix = 0; prefix < 2; ++prefix) {
             if (!((codes >> prefix) & 1u)) continue;
-            for (u32 p = 1; p <= 8; ++p) {
+            // Past the narrowest plain width, wider fields only cost more.
+            for (u32 p = 1; p <= 8 && (p == 1 || maximum >= i32(1u << (p - 1))); ++p) {
                 for (u32 q = 1; q <= 8; ++q) {
                     const i16* cost = costs_.Get(prefix != 0, p, q, maximum);
                     u32 bits = 0;

@@ -1,0 +1,90 @@
+#pragma once
+// A headless application whose resource manager serves one sound file from a
+// temporary folder, so fuzz targets can play whole sounds through the resource path.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/MemAllocator.h"
+#include "engine/core/TimerQueue.h"
+#include "engine/resources/FolderResLib.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundFkt.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+class FuzzSoundWorld {
+  public:
+    FuzzSoundWorld() {
+        platform::SetCurrent(&headless_);
+        gDefaultAllocator = &allocator_;
+        app_ = new Application;
+        app_->timerQueue = new TimerQueue(16);
+        app_->resources = new ResourceManager;
+        char pattern[] = "/tmp/vintrel-fuzz-sound-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::string type = folder_ + "/SOUN";
+        mkdir(type.c_str(), 0700);
+    }
+
+    ~FuzzSoundWorld() {
+        std::remove((folder_ + "/SOUN/Fuzz.snd").c_str());
+        rmdir((folder_ + "/SOUN").c_str());
+        rmdir(folder_.c_str());
+    }
+
+    // Stores the file as "SOUN" "Fuzz.snd" and serves the folder afresh.
+    void Serve(const std::vector<u8>& file) {
+        if (library_) app_->resources->RemoveLibrary(library_);
+        delete library_;
+        std::string path = folder_ + "/SOUN/Fuzz.snd";
+        if (FILE* f = std::fopen(path.c_str(), "wb")) {
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::fclose(f);
+        }
+        library_ = new FolderResLib(folder_.c_str());
+        app_->resources->AddLibrary(library_);
+    }
+
+    // The whole path a channel takes: open through the resource manager, stream
+    // through a small ring (looping when the file's size is odd), rewind, read on.
+    template <class Sound>
+    static void PlayFile(const std::vector<u8>& file) {
+        static FuzzSoundWorld world;
+        world.Serve(file);
+        Sound sound(1, FourCC("SOUN"), "Fuzz.snd", 64);
+        sound.looping = u8(file.size() & 1);
+        sound.loopCount = -1;
+        sound.Open();
+        Play(sound);
+    }
+
+    // Plays the opened sound as a channel would, for a bounded number of reads, with
+    // a rewind part way.
+    static void Play(SoundFkt& sound) {
+        std::vector<u8> buffer(4096);
+        for (int i = 0; i < 64 && !sound.IsExhausted(); ++i) {
+            u32 bytes = u32(buffer.size());
+            SoundMark marks[5];
+            i16 count = 5;
+            sound.Read(buffer.data(), &bytes, &count, marks);
+            if (count < 0 || count > 5 || bytes > buffer.size()) __builtin_trap();
+            for (i16 m = 0; m < count; ++m) {
+                i16 volume = 0;
+                sound.GetVolumeMark(u16(marks[m].id), &volume);
+            }
+            if (i == 16) sound.Rewind(sound.lengthFrames / 3);
+        }
+    }
+
+  private:
+    platform::HeadlessPlatform headless_;
+    MemAllocator allocator_{"Fuzz"};
+    Application* app_ = nullptr;
+    FolderResLib* library_ = nullptr;
+    std::string folder_;
+};

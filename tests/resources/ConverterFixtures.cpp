@@ -1,0 +1,27 @@
+#include "tests/resources/ConverterFixtures.h"
+
+#include "engine/core/ByteOrder.h"
+
+Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8>& entry) {
+    ByteWriter bytes;
+    bytes.Zeros(7);
+    bytes.Bytes(entry.data(), entry.size());
+    bytes.Zeros(5);
+    MemoryFile file(bytes.Data());
+    Converted c;
+    c.size = u32(entry.size());
+    c.result = convert(type, FourCC(".bmc"), &file, 7, &c.size, &c.data);
+    c.reads = file.Reads();
+    EXPECT_LE(file.ReadEnd(), 7 + entry.size()) << "read past the entry";
+    return c;
+}
+
+std::vector<u8> RowsOf(const BitmapHeader& header) {
+    std::vector<u8> out;
+    const u8* top = header.Pixels();
+    for (u32 y = 0; y < header.pixels.height; ++y) {
+        const u8* row = top + i64(y) * header.pixels.rowBytes;
+        out.insert(out.end(), row, row + size_t(header.pixels.width) * header.pixels.bytesPerPixel);
+    }
+    return out;
+}

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/display/BlitLoops.h"
+#include "engine/display/Blitter16.h"
+#include "engine/display/BlitterRegistry.h"
 #include "engine/display/Printer.h"
 #include "engine/drawables/Drawable.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -37,8 +39,15 @@ constexpr u32 kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xF
 
 class PrinterTest : public DisplayTest {
 protected:
-    PrinterTest() { platform::SetCurrent(&system_); }
-    ~PrinterTest() override { platform::SetCurrent(nullptr); }
+    PrinterTest() {
+        platform::SetCurrent(&system_);
+        // The band bitmaps take their blitter from the registry.
+        RegisterBlitter(kBlitter16, new Blitter16, 1);
+    }
+    ~PrinterTest() override {
+        ClearBlitters();
+        platform::SetCurrent(nullptr);
+    }
 
     platform::HeadlessPrinter& Device() { return system_.Printer(); }
     std::vector<platform::PrinterCallRecord> CallsOf(PrinterCall kind) {
@@ -136,7 +145,9 @@ TEST_F(PrinterTest, DeviceFailuresAnswerDeviceError) {
         Printer printer;
         if (k.failing != PrinterCall::kStartDocument) {
             ASSERT_EQ(printer.StartDocument(nullptr), 0);
-            if (k.failing != PrinterCall::kStartPage) ASSERT_EQ(printer.StartPage(), 0);
+        }
+        if (k.failing != PrinterCall::kStartDocument && k.failing != PrinterCall::kStartPage) {
+            ASSERT_EQ(printer.StartPage(), 0);
         }
         fresh.Printer().Config().failCall = k.failing;
         fresh.Printer().Config().failAt = 1;
@@ -144,8 +155,12 @@ TEST_F(PrinterTest, DeviceFailuresAnswerDeviceError) {
         EXPECT_EQ(printer.documentOpen, k.documentStillOpen);
         EXPECT_EQ(printer.pageOpen, k.pageStillOpen);
         fresh.Printer().Config().failAt = 0;
-        if (printer.pageOpen) EXPECT_EQ(printer.EndPage(), 0);
-        if (printer.documentOpen) EXPECT_EQ(printer.EndDocument(), 0);
+        if (printer.pageOpen) {
+            EXPECT_EQ(printer.EndPage(), 0);
+        }
+        if (printer.documentOpen) {
+            EXPECT_EQ(printer.EndDocument(), 0);
+        }
     }
     platform::SetCurrent(&system_);
 }

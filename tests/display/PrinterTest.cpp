@@ -350,6 +350,22 @@ TEST_F(PrinterTest, ScaledPictureKeepsItsProportions) {
     EXPECT_EQ(page.Pixel(60, 980), kWhite);
 }
 
+TEST_F(PrinterTest, BandsFollowTheScreenLayout) {
+    // On a 5-6-5 screen the band is 5-6-5 too: its white and its colours still print true.
+    UseScreen(true);
+    RegisterBlitter(kBlitter16From565, new Blitter16From565, 1);
+    Swatch red(Rect{4, 4, 8, 8}, 0xF800);
+    Drawable* list[] = {&red, nullptr};
+    Printer printer;
+    ASSERT_EQ(printer.StartDocument(nullptr), 0);
+    ASSERT_EQ(printer.StartPage(), 0);
+    const Rect source{0, 0, 16, 16};
+    ASSERT_EQ(printer.RenderPrintBitmap(list, &source, &source, 150), 0);
+    EXPECT_EQ(Page().Pixel(5, 5), kRed);
+    EXPECT_EQ(Page().Pixel(1, 1), kWhite);
+    EXPECT_EQ(Page().Pixel(15, 15), kWhite);
+}
+
 TEST_F(PrinterTest, BandsWithNothingInThemAreSkipped) {
     Swatch top(Rect{10, 10, 50, 50}, kRed555), bottom(Rect{10, 420, 50, 470}, kBlue555);
     Drawable* list[] = {&top, &bottom, nullptr};

@@ -22,7 +22,7 @@ struct FrameCase {
 // Frames 0, 1 and 6 have pictures of their own; 2 repeats 0, 4 repeats the repeat 2,
 // 3 has no image and 5 names a later frame.
 class AnimatedImageTest : public DrawablesTest {
-protected:
+  protected:
     AnimatedImageTest() {
         std::vector<PaletteEntry> colours(256, PaletteEntry{9, 9, 9, 0});
         PaletteManager* palettes = display->GetPaletteManager();
@@ -258,7 +258,7 @@ TEST_F(AnimatedImageTest, FrameBlittersReachEveryFrame) {
 
 // A frame that draws itself: notes where, and answers pixels from the block's rows.
 class SelfDrawnFrame : public RleImage {
-public:
+  public:
     explicit SelfDrawnFrame(void* block, std::vector<Point>* draws) : RleImage(block), draws_(draws) {}
     bool Draw(DrawPort*, i16 x, i16 y, const Rect*) override {
         draws_->push_back(Point{x, y});
@@ -269,12 +269,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::vector<Point>* draws_;
 };
 
 class SelfDrawnAnimation : public RleAnimatedImage {
-public:
+  public:
     explicit SelfDrawnAnimation(const char* name) { LoadResource(FourCC("ANMC"), name); }
     Image* MakeFrameImage(const RleBlockExtent& frame) override {
         ++made;

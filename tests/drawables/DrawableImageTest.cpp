@@ -24,7 +24,7 @@ IndexImage Picture() {
 }
 
 class DrawableImageTest : public DrawablesTest {
-protected:
+  protected:
     DrawableImageTest() {
         RleEntryOptions coded;
         coded.left = 40;
@@ -77,7 +77,8 @@ TEST_F(DrawableImageTest, WhatCannotBeLoadedIsAnEmptyDrawable) {
         u32 type;
         const char* name;
     };
-    const Case cases[] = {{FourCC("PALX"), "Plain.bmc"}, {FourCC("BMPC"), "Missing.bmc"}, {FourCC("ANMC"), "Coded.bmc"}};
+    const Case cases[] = {
+        {FourCC("PALX"), "Plain.bmc"}, {FourCC("BMPC"), "Missing.bmc"}, {FourCC("ANMC"), "Coded.bmc"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DrawableImage d(c.type, c.name);
@@ -136,8 +137,7 @@ TEST_F(DrawableImageTest, ItemCreatorPlacesTheBitmap) {
     const Case cases[] = {
         {"stored place counts from the item's", "'BMPC', \"Coded.bmc\"", {10, 10, 0, 0}, true, {50, 40, 150, 90}},
         {"only a right: moved down", "'BMPC', \"Coded.bmc\"", {10, 10, 300, 0}, true, {40, 40, 140, 90}},
-        {"an item rectangle replaces the bounds", "'BMPX', \"Plain.bmc\"", {10, 10, 110, 60}, true,
-         {10, 10, 110, 60}},
+        {"an item rectangle replaces the bounds", "'BMPX', \"Plain.bmc\"", {10, 10, 110, 60}, true, {10, 10, 110, 60}},
         {"a type that is not one: empty but made", "'PALX', \"Plain.bmc\"", {10, 10, 0, 0}, true, {10, 10, 10, 10}},
         {"no type", "\"Coded.bmc\"", {10, 10, 0, 0}, false, {}},
     };

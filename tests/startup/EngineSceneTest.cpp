@@ -114,7 +114,7 @@ std::vector<u8> VoiceLine() {
 
 // A sprite over an animation that shows its next frame and walks a step every frame.
 class WalkerSprite : public DrawableSprite {
-public:
+  public:
     WalkerSprite() : DrawableSprite(FourCC("ANMC"), "Walker.amc", &kWalkerStart, 10, false) {}
     void Animate(Stage* stage) override {
         DrawableSprite::Animate(stage);
@@ -125,7 +125,7 @@ public:
 };
 
 class CountingStage : public Stage {
-public:
+  public:
     CountingStage() : Stage(12, nullptr) {}
     void OnFrame() override {
         Stage::OnFrame();
@@ -136,7 +136,7 @@ public:
 
 // Starts the voice line when the sprite under it is clicked; hears when it ends.
 class VoiceStarter : public EventHandler {
-public:
+  public:
     explicit VoiceStarter(Sprite* target) : EventHandler(true, false, false, 0, 0), target_(target) {}
     bool Contains(Point* where) override { return target_->HitTest(where); }
     bool MouseDown(Point*, u16, u32, u16) override {
@@ -157,7 +157,7 @@ public:
     double startedAt = -1;
     double endedAt = -1;
 
-private:
+  private:
     Sprite* target_;
 };
 
@@ -203,7 +203,8 @@ std::string WriteDataFile(const std::string& folder) {
     add("VOIC", "Hello.afc", VoiceLine());
     const std::vector<u8> packed = writer.Build(0);
     const std::string path = folder + "/Demo.dat";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     return path;
 }
 
@@ -338,7 +339,7 @@ const std::vector<Layout> kLayouts = {
 std::string PicturePath(const Layout& layout) { return std::string(VINTREL_SCENE_DATA) + "/" + layout.picture; }
 
 class EngineSceneTest : public StartupTest {
-protected:
+  protected:
     EngineSceneTest() {
         char pattern[] = "/tmp/vintrel-scene-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -394,7 +395,7 @@ TEST_F(EngineSceneTest, TheSceneEndsOnTheGoldenScreenInBothLayouts) {
 
 // The same scene on the SDL backend, in real time: the same 60 frames, the same pixels.
 class SdlEngineSceneTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { sdl_test::UseHeadlessSdlDrivers(); }
     void SetUp() override {
         gDisplayWindow = platform::kNoWindow;
@@ -406,42 +407,40 @@ protected:
 void SdlEngineSceneTest::Play(const Layout& layout) {
     sdl_test::TempFolder folder;
     const std::string data = WriteDataFile(folder.Path());
-    {
-        std::string error;
-        std::unique_ptr<platform::SdlPlatform> system =
-            platform::SdlPlatform::Create(platform::SdlOptions{false, !layout.is565}, &error);
-        ASSERT_TRUE(system) << error;
-        system->SetLockFolder(folder.Path());
-        platform::SetCurrent(system.get());
-        platform::SdlPlatform& sdl = *system;
-        const Backend backend{[](Application& app) {
-                                  app.RunOnce();
-                                  SDL_Delay(1);  // the test's own pause; the engine's loop never waits
-                              },
-                              [&sdl](int x, int y) {
-                                  const platform::WindowId window = sdl.DisplayWindow();
-                                  sdl.PostMessage(window, platform::kMsgLButtonDown, platform::kMkLButton,
-                                                  platform::MakePointParam(x, y));
-                                  sdl.PostMessage(window, platform::kMsgLButtonUp, 0, platform::MakePointParam(x, y));
-                              },
-                              [&sdl, &layout] {
-                                  int width = 0, height = 0;
-                                  std::vector<u32> argb;
-                                  EXPECT_TRUE(sdl.Screen().ReadBack(&width, &height, &argb));
-                                  EXPECT_EQ(width, kWidth);
-                                  EXPECT_EQ(height, kHeight);
-                                  std::vector<u16> pixels;
-                                  for (u32 p : argb) pixels.push_back(Narrow(u8(p >> 16), u8(p >> 8), u8(p), layout.is565));
-                                  return pixels;
-                              },
-                              // Some 20 seconds of passes at most.
-                              20000};
-        const SceneResult run = PlayScene(data, backend);
-        ExpectTheWholeScene(run);
-        EXPECT_TRUE(GoldenScreen(PicturePath(layout), layout.is565) == run.screen)
-            << "the screen differs from " << PicturePath(layout);
-        platform::SetCurrent(nullptr);
-    }
+    std::string error;
+    std::unique_ptr<platform::SdlPlatform> system =
+        platform::SdlPlatform::Create(platform::SdlOptions{false, !layout.is565}, &error);
+    ASSERT_TRUE(system) << error;
+    system->SetLockFolder(folder.Path());
+    platform::SetCurrent(system.get());
+    platform::SdlPlatform& sdl = *system;
+    const Backend backend{[](Application& app) {
+                              app.RunOnce();
+                              SDL_Delay(1);  // the test's own pause; the engine's loop never waits
+                          },
+                          [&sdl](int x, int y) {
+                              const platform::WindowId window = sdl.DisplayWindow();
+                              sdl.PostMessage(window, platform::kMsgLButtonDown, platform::kMkLButton,
+                                              platform::MakePointParam(x, y));
+                              sdl.PostMessage(window, platform::kMsgLButtonUp, 0, platform::MakePointParam(x, y));
+                          },
+                          [&sdl, &layout] {
+                              int width = 0, height = 0;
+                              std::vector<u32> argb;
+                              EXPECT_TRUE(sdl.Screen().ReadBack(&width, &height, &argb));
+                              EXPECT_EQ(width, kWidth);
+                              EXPECT_EQ(height, kHeight);
+                              std::vector<u16> pixels;
+                              for (u32 p : argb) pixels.push_back(Narrow(u8(p >> 16), u8(p >> 8), u8(p), layout.is565));
+                              return pixels;
+                          },
+                          // Some 20 seconds of passes at most.
+                          20000};
+    const SceneResult run = PlayScene(data, backend);
+    ExpectTheWholeScene(run);
+    EXPECT_TRUE(GoldenScreen(PicturePath(layout), layout.is565) == run.screen)
+        << "the screen differs from " << PicturePath(layout);
+    platform::SetCurrent(nullptr);
 }
 
 // Each layout runs for five seconds of real time.

@@ -5,3 +5,7 @@
 #include "engine/core/PtrList.h"
 
 using RectList = ValueList<Rect>;
+
+// Merges overlapping rectangles, pass after pass, until no two overlap: each
+// rectangle in list order swallows the later ones it overlaps.
+void MergeOverlappingRects(RectList* list);

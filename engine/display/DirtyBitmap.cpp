@@ -3,25 +3,6 @@
 namespace {
 bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 u32 Area(const Rect& r) { return u32(r.right - r.left) * u32(r.bottom - r.top); }
-
-// One pass of merging: each rectangle swallows the later ones it overlaps. True when
-// anything was merged.
-bool MergeOverlapping(RectList& list) {
-    bool changed = false;
-    for (RectList::Node* a = list.First(); a != list.Head(); a = a->next) {
-        RectList::Node* b = a->next;
-        while (b != list.Head()) {
-            RectList::Node* next = b->next;
-            if (RectsOverlap(&a->item, &b->item)) {
-                UnionRect(&a->item, &b->item, &a->item);
-                ListEraseNode(b);
-                changed = true;
-            }
-            b = next;
-        }
-    }
-    return changed;
-}
 }  // namespace
 
 DirtyBitmap::DirtyBitmap(u16 w, u16 h, u8 d) : Bitmap(w, h, d) {}
@@ -46,8 +27,7 @@ RectList* DirtyBitmap::CoalesceDirtyRects() {
         InvalidateRect(&bounds);
         return &dirtyRects;
     }
-    while (MergeOverlapping(dirtyRects)) {
-    }
+    MergeOverlappingRects(&dirtyRects);
     return &dirtyRects;
 }
 

@@ -1,0 +1,5 @@
+#include "engine/drawables/RleAnimatedImage.h"
+
+RleAnimatedImage::RleAnimatedImage() = default;
+
+RleAnimatedImage::~RleAnimatedImage() = default;

@@ -20,11 +20,11 @@ constexpr i16 kOffX = 200, kOffY = 200;
 class ButtonTest : public ItemTest {
 protected:
     ButtonTest() : sounds(&journal), receiver(&journal) {
-        AddFace("Face", 3, 100, 50);
-        AddFace("TwoFrames", 2, 100, 50);
+        AddFace("Face.amc", 3, 100, 50);
+        AddFace("TwoFrames.amc", 2, 100, 50);
     }
 
-    std::unique_ptr<ImageButton> MakeButton(const char* face = "Face") {
+    std::unique_ptr<ImageButton> MakeButton(const char* face = "Face.amc") {
         auto button = std::make_unique<ImageButton>(7, &receiver, kHotKey, kFaceType, face);
         button->SetSounds(&sounds, 1, 2, 3);
         Dispatcher()->AddHandler(button.get());
@@ -162,7 +162,7 @@ TEST_F(ButtonTest, WithoutPlayListOrSoundIdsAButtonIsSilent) {
 }
 
 TEST_F(ButtonTest, AStateWhoseFrameTheFaceLacksDrawsNothingAndIsNotHit) {
-    auto button = MakeButton("TwoFrames");
+    auto button = MakeButton("TwoFrames.amc");
     Point on{kOnX, kOnY};
     EXPECT_TRUE(button->HitTest(&on));
     button->Disable();
@@ -184,7 +184,7 @@ TEST_F(ButtonTest, TheButtonTakesTheFacesPlaceAndMovesWithIt) {
     Click(310, 205);
     EXPECT_EQ(journal.back(), "cmd 7");
 
-    auto* face = new AnimatedImage(kFaceType, "Face");
+    auto* face = new AnimatedImage(kFaceType, "Face.amc");
     {
         ImageButton borrowed(8, nullptr, 0, face, false);
         EXPECT_EQ(borrowed.bounds, (Rect{100, 50, 120, 60}));
@@ -214,7 +214,7 @@ public:
 
 TEST_F(ButtonTest, TheCaptionIsCentredInColour0UntilTheOwnerSetsOne) {
     CaptionFont font;
-    ImageButton button(7, nullptr, 0, kFaceType, "Face", "AB", &font);
+    ImageButton button(7, nullptr, 0, kFaceType, "Face.amc", "AB", &font);
     // Face height 10, ascent 4: the box starts (10 - 4 - 1) / 2 = 2 down, one line of 6.
     EXPECT_EQ(button.captionOffset, (Point{0, 2}));
     EXPECT_EQ(button.captionHeight, 6);

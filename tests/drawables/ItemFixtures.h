@@ -73,7 +73,8 @@ protected:
     ItemTest();
     ~ItemTest() override;
 
-    // A face resource of that many frames placed at (x, y).
+    // A face resource of that many frames placed at (x, y); the name ends in ".amc" for
+    // the animation converter.
     void AddFace(const std::string& name, u32 frames, i16 x, i16 y);
 
     void Move(i16 x, i16 y);

@@ -15,6 +15,7 @@ bool Mirrored(u16 flags) { return (flags & kImageMirrored) != 0; }
 // Index bytes as they are; a run or alpha pixel of index 0 is skipped when keyed.
 struct PlainRule8 {
     static constexpr int kBytes = 1;
+    static constexpr bool kCopiesIndices = true;
     bool keyed;
     bool Hidden(u8 index) const { return keyed && index == 0; }
     void Alpha(u8) {}
@@ -26,6 +27,7 @@ struct PlainRule8 {
 // Each index through the current colour table, which is in the screen's layout.
 struct PlainRule16 {
     static constexpr int kBytes = 2;
+    static constexpr bool kCopiesIndices = false;
     const u16* table;
     bool keyed;
     bool Hidden(u8 index) const { return keyed && index == 0; }

@@ -6,6 +6,7 @@
 #include "engine/display/DisplayLink.h"
 #include "engine/display/PaletteManager.h"
 #include "engine/display/PixelFormat.h"
+#include "engine/resources/AnimationConverter.h"
 
 namespace {
 
@@ -95,4 +96,14 @@ bool ResourceImage::FindColorBounds(u8 colour, Rect* out) {
     if (flags & kImageMirrored) *out = Rect{i16(width - 1 - out->right), out->top, i16(width - 1 - out->left), out->bottom};
     if (flags & kImageFlipped) *out = Rect{out->left, i16(height - 1 - out->bottom), out->right, i16(height - 1 - out->top)};
     return true;
+}
+
+RleBlockExtent AnimationFrameExtent(AnimationHeader* animation, u32 frame) {
+    RleBlockExtent extent;
+    if (!animation || frame >= animation->frameCount || !animation->Frame(frame)) return extent;
+    extent.block = const_cast<BitmapHeader*>(animation->Frame(frame));
+    extent.size = animation->Entry(frame).size;
+    extent.pool = animation->Pool();
+    extent.poolSize = animation->poolSize;
+    return extent;
 }

@@ -9,6 +9,8 @@
 #include "engine/display/Image.h"
 #include "engine/display/RleFormat.h"
 
+struct AnimationHeader;
+
 class ResourceImage : public Image {
 public:
     // The resource, loaded through the application's resources and released with the
@@ -41,3 +43,7 @@ private:
     // The stored pixel under p, or nothing outside the image.
     RlePixel StoredPixel(const Point* p) const;
 };
+// The extent of one frame of a converted animation: its block from the frame table,
+// the shared pool from the animation's header. Empty for a repeat, a frame without
+// image or a frame number past the table.
+RleBlockExtent AnimationFrameExtent(AnimationHeader* animation, u32 frame);

@@ -54,9 +54,11 @@ void DrawableSprite::SyncContent() {
 void DrawableSprite::SetContent(Drawable* d, bool owned) {
     ownsContent = owned;
     content = d;
+    // Fitting hands the content the sprite's slot; the sprite takes the new content's.
+    const u32 slot = d ? d->paletteSlot : paletteSlot;
     if (d && !followsContent) d->SetBounds(*GetBounds());
     changeFlags |= kSpriteLookChanged;
-    if (d) SetPaletteSlot(d->paletteSlot);
+    if (d) SetPaletteSlot(slot);
 }
 
 Drawable* DrawableSprite::GetContent() { return content; }

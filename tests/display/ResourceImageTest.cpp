@@ -202,6 +202,11 @@ std::vector<BadBlock> BadBlocks() {
                          StoreLE32(e.data() + 20, 0x10002);
                          return e;
                      }()});
+    cases.push_back({"width_past_signed_16_bits", [&] {
+                         auto e = entry(2, {{0x81, 1, 2, 0xFF}});
+                         StoreLE32(e.data() + 20, 0x8000);
+                         return e;
+                     }()});
     cases.push_back({"row_table_past_the_block", [&] {
                          auto e = entry(2, {{0x81, 1, 2}});
                          StoreLE32(e.data() + 24, 100);

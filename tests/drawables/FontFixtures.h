@@ -7,8 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MemAllocator.h"
 #include "engine/drawables/SmoothFont.h"
 #include "tools/lib/FontWriter.h"
+
+// Fonts take their data from the default allocator.
+class FontTest : public ::testing::Test {
+protected:
+    FontTest() { gDefaultAllocator = &allocator_; }
+    ~FontTest() override { gDefaultAllocator = nullptr; }
+    MemAllocator allocator_{"Font Test"};
+};
 
 inline std::vector<u8> FontBytes(const FontImage& image) {
     std::vector<u8> bytes;

@@ -7,7 +7,7 @@
 #include "engine/display/ColorTable.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
-#include "tests/display/DisplayTestSupport.h"
+#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
 #include "tests/resources/ResourceFixtures.h"
 #include "tools/lib/PackFolder.h"
@@ -17,7 +17,7 @@ namespace {
 
 const std::string kData = VINTREL_DRAWABLES_DATA;
 
-RgbPicture ToRgb(const Canvas& canvas) {
+RgbPicture ToRgb(const TextCanvas& canvas) {
     RgbPicture picture{u32(canvas.Width()), u32(canvas.Height()), {}};
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) {
@@ -50,7 +50,7 @@ TEST_F(FontGoldenTest, HelloWorldMatchesThePicture) {
     u16 colours[256] = {};
     colours[1] = 0xFFB6;
     gCurrentColorTable = colours;
-    Canvas canvas(72, 40, 16, true);
+    TextCanvas canvas(72, 40, 16, true);
     for (int y = 0; y < canvas.Height(); ++y) {
         for (int x = 0; x < canvas.Width(); ++x) canvas.Set(x, y, 0x0010 | (y / 4) << 5);
     }

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/display/DisplayTestSupport.h"
+#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
 
 namespace {
 
-class FontLayoutTest : public DisplayTest {
+class FontLayoutTest : public FontTest {
 protected:
     std::unique_ptr<Font> font_ = MakeFont(LayoutFontImage());
 };
@@ -134,7 +134,7 @@ TEST_F(FontLayoutTest, MissingFontMeasuresNothing) {
 }
 
 // DrawTextInRect through a recording font: the pens of each line's first character.
-class TextInRectTest : public DisplayTest {
+class TextInRectTest : public FontTest {
 protected:
     TextInRectTest() {
         const std::vector<u8> bytes = FontBytes(LayoutFontImage());
@@ -159,7 +159,7 @@ protected:
     }
 
     RecordingFont font_;
-    Canvas canvas_{64, 64, 8};
+    TextCanvas canvas_{64, 64, 8};
     Rect rect_{10, 20, 40, 60};
 };
 

@@ -5,7 +5,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
-#include "tests/display/DisplayTestSupport.h"
+#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
 #include "tests/resources/ResourceFixtures.h"
 
@@ -119,7 +119,7 @@ TEST_F(FontLoadTest, MissingOrDamagedFontIsEmpty) {
         EXPECT_EQ(font.Load(c.name), c.result);
         EXPECT_EQ(font.TextWidth("abc", 3), 0);
         EXPECT_EQ(font.GetHeader().lineHeight, 0);
-        Canvas canvas(8, 8, 8);
+        TextCanvas canvas(8, 8, 8);
         const std::vector<u32> before = canvas.Snapshot();
         const Rect all{0, 0, 8, 8};
         font.DrawTextInRect(0, canvas.Port(), &all, "abc", 9, 32, 0, nullptr, 100);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/display/ColorTable.h"
-#include "tests/display/DisplayTestSupport.h"
+#include "engine/display/PaletteManager.h"
+#include "tests/drawables/DrawablesFixture.h"
+#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
 
 namespace {
@@ -135,7 +137,7 @@ const Placement kPlacements[] = {
     {"bottom-right edge, clip past the image", {14, 14}, true, {-4, -4, 30, 30}},
 };
 
-class GlyphDrawTest : public DisplayTest {};
+class GlyphDrawTest : public FontTest {};
 
 TEST_F(GlyphDrawTest, EveryRotationDepthLevelAndFontMatchesTheRules) {
     const FontImage image = GlyphFontImage();
@@ -150,7 +152,7 @@ TEST_F(GlyphDrawTest, EveryRotationDepthLevelAndFontMatchesTheRules) {
                         SCOPED_TRACE(std::string(smooth ? "smooth" : "plain") + " depth " +
                                      std::to_string(int(dest)) + " level " + std::to_string(level) + " rotation " +
                                      std::to_string(rotation) + " " + p.name);
-                        Canvas canvas(kSize, kSize, dest == Dest::k8 ? 8 : 16, g6);
+                        TextCanvas canvas(kSize, kSize, dest == Dest::k8 ? 8 : 16, g6);
                         for (int y = 0; y < kSize; ++y) {
                             for (int x = 0; x < kSize; ++x) canvas.Set(x, y, Background(x, y, dest));
                         }
@@ -193,7 +195,7 @@ TEST_F(GlyphDrawTest, BelowFullLevelUprightSmoothTextSkipsPaletteCodesAndRotated
     auto font = MakeFont<SmoothFont>(GlyphFontImage());
     // The code-200 pixel is column 3 of row 0.
     for (u32 rotation : {0u, 90u}) {
-        Canvas canvas(kSize, kSize, 16, true);
+        TextCanvas canvas(kSize, kSize, 16, true);
         const Point pen{8, 8};
         const Point at = Place(rotation, pen, 3, 0);
         canvas.Set(at.x, at.y, 0x1234);
@@ -222,7 +224,7 @@ TEST_F(GlyphDrawTest, HalfCoverageHalvesOverBlackAndKeepsTheTextColour) {
         SCOPED_TRACE(c.result);
         const Tables tables(c.g6);
         const_cast<u16&>(tables.colours[kTextColour]) = c.text;
-        Canvas canvas(4, 4, 16, c.g6);
+        TextCanvas canvas(4, 4, 16, c.g6);
         canvas.Set(1, 1, c.under);
         Point pen{1, 1};
         font->DrawChar(0, canvas.Port(), &pen, kGlyphChar, kTextColour, 32, nullptr);
@@ -232,7 +234,7 @@ TEST_F(GlyphDrawTest, HalfCoverageHalvesOverBlackAndKeepsTheTextColour) {
 
 TEST_F(GlyphDrawTest, NoGlyphNoLevelOrNoTablesDrawNothing) {
     auto font = MakeFont<SmoothFont>(GlyphFontImage());
-    Canvas canvas(kSize, kSize, 16, true);
+    TextCanvas canvas(kSize, kSize, 16, true);
     const std::vector<u32> before = canvas.Snapshot();
     Point pen{8, 8};
     font->DrawChar(0, canvas.Port(), &pen, 'B', kTextColour, 32, nullptr);  // outside the font
@@ -244,20 +246,28 @@ TEST_F(GlyphDrawTest, NoGlyphNoLevelOrNoTablesDrawNothing) {
     EXPECT_EQ(canvas.Snapshot(), before);
 }
 
-TEST_F(GlyphDrawTest, BlendedDrawingBuildsTheCurrentPalettesBlendTable) {
-    PaletteManager& palettes = UsePaletteManager();
-    auto font = MakeFont<SmoothFont>(GlyphFontImage());
+class GlyphPaletteTest : public DrawablesTest {};
+
+TEST_F(GlyphPaletteTest, BlendedDrawingBuildsTheCurrentPalettesBlendTable) {
+    PaletteManager& palettes = *display->paletteManager;
+    std::vector<PaletteEntry> colours(256);
+    for (int i = 0; i < 256; ++i) colours[i] = PaletteEntry{u8(i), u8(255 - i), u8(i * 3), 0};
+    ASSERT_TRUE(palettes.SetPalette(3, 0, 256, colours.data()));
+    palettes.SelectPalette(3);
     ASSERT_EQ(gCurrentBlendTable, nullptr);
-    Canvas canvas(kSize, kSize, 16, true);
+
+    auto font = MakeFont<SmoothFont>(GlyphFontImage());
+    TextCanvas canvas(kSize, kSize, 16, true);
     Point pen{8, 8};
     font->DrawChar(0, canvas.Port(), &pen, kGlyphChar, kTextColour, 32, nullptr);
     EXPECT_EQ(gCurrentBlendTable, nullptr) << "an opaque draw needs no blend table";
     EXPECT_EQ(font->GetGreenBits(), 6);
     font->DrawChar(0, canvas.Port(), &pen, kGlyphChar, kTextColour, 16, nullptr);
-    ASSERT_NE(palettes.GetPalette(0)->blendTable, nullptr);
-    EXPECT_EQ(gCurrentBlendTable, palettes.GetPalette(0)->blendTable);
+    ASSERT_NE(palettes.GetPalette(3)->blendTable, nullptr);
+    EXPECT_EQ(gCurrentBlendTable, palettes.GetPalette(3)->blendTable);
+    EXPECT_EQ(palettes.GetCurrent(), 3u);
 
-    Canvas other(kSize, kSize, 16, false);
+    TextCanvas other(kSize, kSize, 16, false);
     font->DrawChar(0, other.Port(), &pen, kGlyphChar, kTextColour, 32, nullptr);
     EXPECT_EQ(font->GetGreenBits(), 5);
 }

@@ -6,11 +6,14 @@
 #include <iterator>
 #include <random>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/resources/AnimationConverter.h"
 #include "engine/resources/BitmapConverter.h"
 #include "tests/resources/ConverterFixtures.h"
 #include "tests/resources/ImageFixtures.h"
 #include "tests/tools/PngFixtures.h"
+#include "tools/lib/AnimationPacker.h"
+#include "tools/lib/RleEncoder.h"
 
 namespace {
 class EncodeCommandTest : public ConverterTest {
@@ -100,3 +103,98 @@ TEST_F(EncodeCommandTest, BadArgumentsAreRefused) {
     EXPECT_EQ(Encode("nonsense"), 2);
 }
 }  // namespace
+
+namespace {
+// Pixels of every kind the run-length coding tells apart: hidden, half shown, opaque,
+// and opaque in the colour of index 0.
+RlePicture MixedPicture(std::mt19937& random, u32 width, u32 height) {
+    RlePicture p;
+    p.indices = IndexImage(width, height);
+    p.alpha.resize(size_t(width) * height);
+    for (size_t i = 0; i < p.alpha.size(); ++i) {
+        const u32 kind = random() % 4;
+        p.indices.pixels[i] = kind == 0 ? 0 : kind == 1 ? 0 : u8(random() % 256);
+        p.alpha[i] = kind == 0 ? 0 : kind == 2 ? u8(random() % 256) : 255;
+    }
+    return p;
+}
+
+std::vector<u8> Rgba(const RlePicture& p) {
+    const std::vector<Rgb> colours = TestColours();
+    std::vector<u8> bytes;
+    for (size_t i = 0; i < p.alpha.size(); ++i) {
+        const Rgb c = colours[p.indices.pixels[i]];
+        bytes.insert(bytes.end(), {c.r, c.g, c.b, p.alpha[i]});
+    }
+    return bytes;
+}
+
+// What the reader makes of the picture: hidden pixels become index 0.
+RlePicture AsRead(RlePicture p) {
+    for (size_t i = 0; i < p.alpha.size(); ++i)
+        if (p.alpha[i] < 128) p.indices.pixels[i] = 0;
+    return p;
+}
+}  // namespace
+
+TEST_F(EncodeCommandTest, BmpcCodesThePngWithOrWithoutAlpha) {
+    std::mt19937 random(40);
+    const RlePicture picture = MixedPicture(random, 77, 9);
+    ASSERT_TRUE(WritePng(Path("in.png"), 77, 9, 4, Rgba(picture)));
+    for (bool alpha : {false, true}) {
+        ASSERT_EQ(Encode("bmpc " + Path("in.png") + " " + Path("out.bmc") + " --palette " + Path("p.act") +
+                         (alpha ? " --alpha" : "")),
+                  0);
+        const std::vector<u8> entry = Read("out.bmc");
+        RleEntryOptions options;
+        options.alphaCodes = alpha;
+        EXPECT_EQ(entry, EncodeRleBitmapEntry(AsRead(picture), options)) << alpha;
+        EXPECT_EQ(entry[0], alpha ? kBitmapRunLengthAlpha : kBitmapRowCodedWithTable);
+        EXPECT_EQ(entry[2] & 1, 1);  // some pixels are hidden
+        Converted c = RunConverter(ConvertBitmapResource, FourCC("BMPC"), entry);
+        EXPECT_EQ(c.result, 0);
+    }
+}
+
+TEST_F(EncodeCommandTest, AnmcRleMakesPooledFrames) {
+    std::mt19937 random(41);
+    AnimationSpec spec;
+    for (int f = 0; f < 3; ++f) {
+        const RlePicture picture = AsRead(MixedPicture(random, 20 + f, 6));
+        ASSERT_TRUE(WritePng(Path("f" + std::to_string(f) + ".png"), picture.indices.width, 6, 4, Rgba(picture)));
+        AnimationFrameSpec frame;
+        frame.image = picture.indices;
+        frame.alpha = picture.alpha;
+        spec.frames.push_back(frame);
+    }
+    const std::string frames = Path("f0.png") + " " + Path("f1.png") + "@3,4 " + Path("f2.png");
+    spec.frames[1].x = 3;
+    spec.frames[1].y = 4;
+    for (bool alpha : {false, true}) {
+        ASSERT_EQ(Encode("anmc " + Path("out.amc") + " " + frames + " --palette " + Path("p.act") + " --rle" +
+                         (alpha ? " --alpha" : "")),
+                  0);
+        for (auto& frame : spec.frames) frame.format = alpha ? kBitmapRunLengthAlphaPooled : kBitmapRunLengthPooled;
+        const std::vector<u8> entry = Read("out.amc");
+        EXPECT_EQ(entry, PackAnimation(spec).bytes) << alpha;
+        EXPECT_EQ(LoadLE32(entry.data() + 12), alpha ? kAnimationPooledAlpha : kAnimationPooled);
+        Converted c = RunConverter(ConvertAnimationResource, FourCC("ANMC"), entry);
+        EXPECT_EQ(c.result, 0);
+    }
+}
+
+TEST_F(EncodeCommandTest, RunLengthCommandsRefuseBadArguments) {
+    ASSERT_TRUE(WritePng(Path("in.png"), 2, 1, 4, {1, 2, 3, 255, 4, 5, 6, 0}));
+    const std::string in = Path("in.png"), out = Path("out.bmc"), palette = " --palette " + Path("p.act");
+    struct Case {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"bmpc " + in + " " + out, 2},                          // no palette
+        {"bmpc " + in + palette, 2},                            // no output
+        {"bmpc " + in + " " + out + palette + " --format 2", 2},  // not an option of bmpc
+        {"bmpc " + Path("missing.png") + " " + out + palette, 1},
+        {"anmc " + out + " " + in + palette + " --alpha", 2},   // alpha needs run-length frames
+    };
+    for (const Case& c : cases) EXPECT_EQ(Encode(c.args), c.status) << c.args;
+}

@@ -15,6 +15,8 @@ struct Arguments {
     std::vector<std::string> files;
     std::string palette;
     int format = 0;
+    bool rle = false;    // anmc: run-length frames in a shared pool
+    bool alpha = false;  // with alpha codes from the PNGs' alpha
     bool ok = true;
 };
 
@@ -31,6 +33,8 @@ Arguments Parse(const std::vector<std::string>& args, int highestFormat) {
             long format = std::strtol(value.c_str(), &end, 10);
             a.ok &= *end == 0 && !value.empty() && format >= 0 && format <= highestFormat;
             a.format = int(format);
+        } else if (args[i] == "--rle" || args[i] == "--alpha") {
+            (args[i] == "--rle" ? a.rle : a.alpha) = true;
         } else if (args[i].rfind("--", 0) == 0) {
             a.ok = false;
         } else {
@@ -49,9 +53,10 @@ bool WriteFile(const std::string& path, const std::vector<u8>& bytes) {
     return bool(out);
 }
 
-bool LoadImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image) {
+bool LoadImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image,
+               std::vector<u8>* alpha = nullptr) {
     std::string error;
-    if (ReadPngIndexImage(path, palette, image, error)) return true;
+    if (ReadPngIndexImage(path, palette, image, error, alpha)) return true;
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
 }
@@ -91,7 +96,7 @@ bool ParseFrame(const std::string& arg, std::string& path, i16& x, i16& y) {
 
 int RunAnmc(const std::vector<std::string>& args) {
     Arguments a = Parse(args, 1);
-    if (!a.ok || a.files.size() < 2) return 2;
+    if (!a.ok || a.files.size() < 2 || (a.alpha && !a.rle)) return 2;
     std::vector<Rgb> palette;
     if (!LoadPalette(a.palette, palette)) return 1;
     AnimationSpec spec;
@@ -99,12 +104,17 @@ int RunAnmc(const std::vector<std::string>& args) {
         AnimationFrameSpec frame;
         std::string path;
         if (!ParseFrame(a.files[i], path, frame.x, frame.y)) return 2;
-        if (!LoadImage(path, palette, frame.image)) return 1;
+        if (!LoadImage(path, palette, frame.image, a.rle ? &frame.alpha : nullptr)) return 1;
         frame.format = u8(a.format);
+        if (a.rle) frame.format = a.alpha ? kBitmapRunLengthAlphaPooled : kBitmapRunLengthPooled;
         spec.frames.push_back(std::move(frame));
     }
     ShareRepeatedFrames(spec);
     PackedAnimation packed = PackAnimation(spec);
+    if (!packed.error.empty()) {
+        std::fprintf(stderr, "%s\n", packed.error.c_str());
+        return 1;
+    }
     if (!WriteFile(a.files[0], packed.bytes)) return 1;
     const char* type = packed.type == FourCC("ANIM") ? "ANIM" : "ANMC";
     std::printf("%s: resource type %s, %zu frames\n", a.files[0].c_str(), type, spec.frames.size());
@@ -112,5 +122,5 @@ int RunAnmc(const std::vector<std::string>& args) {
 }
 
 const EncodeCommand bmpx("bmpx", "--format 0|1|2|3 IN.png OUT.bmc --palette P.act", RunBmpx);
-const EncodeCommand anmc("anmc", "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1]", RunAnmc);
+const EncodeCommand anmc("anmc", "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]", RunAnmc);
 }  // namespace

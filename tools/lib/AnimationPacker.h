@@ -1,6 +1,7 @@
 #pragma once
 // Packs index images into a stored animation entry: a header, the frame table and
 // the frames' bitmap blocks.
+#include <string>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -10,7 +11,11 @@ struct AnimationFrameSpec {
     IndexImage image;
     i16 x = 0;  // the frame's placement inside the animation
     i16 y = 0;
-    u8 format = 0;          // 0 plain or 1 row-coded (decoded when the animation loads)
+    // 0 plain or 1 row-coded (decoded when the animation loads); 4, or 7 with alpha
+    // codes, for run-length rows in the animation's shared pool (then every frame with
+    // an image takes one of these two, the same for all).
+    u8 format = 0;
+    std::vector<u8> alpha;  // pooled formats: per pixel 0..255; empty: index 0 hidden
     i32 repeatOf = -1;      // an earlier frame whose image this frame shows
     bool noImage = false;   // a frame that shows nothing
     bool bottomUp = false;  // rows laid out bottom-up (negative row bytes)
@@ -27,6 +32,7 @@ struct AnimationSpec {
 struct PackedAnimation {
     u32 type;  // 'ANMC', or 'ANIM' when a frame is row-coded and needs room to decode
     std::vector<u8> bytes;
+    std::string error;  // empty when packed; else why not (bytes then empty)
 };
 
 PackedAnimation PackAnimation(const AnimationSpec& spec);

@@ -29,6 +29,9 @@ class PngReader {
         paletted = png_get_color_type(png_, info_) == PNG_COLOR_TYPE_PALETTE;
         if (paletted) {
             png_set_packing(png_);
+            png_bytep trans = nullptr;
+            int count = 0;
+            if (png_get_tRNS(png_, info_, &trans, &count, nullptr) && trans) paletteAlpha_.assign(trans, trans + count);
         } else {
             png_set_expand(png_);
             png_set_strip_16(png_);
@@ -47,6 +50,8 @@ class PngReader {
     }
 
     const std::string& Message() const { return message_; }
+    // A paletted image's alpha per index, as far as the file gives it (empty: none).
+    const std::vector<u8>& PaletteAlpha() const { return paletteAlpha_; }
 
   private:
     static void OnError(png_structp png, png_const_charp message) {
@@ -56,6 +61,7 @@ class PngReader {
     static void OnWarning(png_structp, png_const_charp) {}
 
     std::string message_;
+    std::vector<u8> paletteAlpha_;
     png_structp png_ = nullptr;
     png_infop info_ = nullptr;
     // Kept outside Read: libpng reports errors by a long jump out of it.
@@ -88,7 +94,7 @@ u8 NearestColour(const std::vector<Rgb>& palette, Rgb c) {
 }
 
 bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image,
-                       std::string& error) {
+                       std::string& error, std::vector<u8>* alpha) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     std::vector<std::vector<u8>> rows;
     bool paletted = false;
@@ -99,14 +105,26 @@ bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette,
         return false;
     }
     image = IndexImage(width, u32(rows.size()));
+    if (alpha) alpha->assign(image.pixels.size(), 255);
+    auto setAlpha = [&](u32 x, u32 y, u8 a) {
+        if (alpha) (*alpha)[size_t(y) * width + x] = a;
+    };
+    const std::vector<u8>& paletteAlpha = reader.PaletteAlpha();
     std::map<u32, u8> nearest;
     for (u32 y = 0; y < image.height; ++y) {
         for (u32 x = 0; x < width; ++x) {
             if (paletted) {
-                image.At(x, y) = rows[y][x];
+                const u8 index = rows[y][x];
+                image.At(x, y) = index;
+                if (paletteAlpha.empty()) {
+                    setAlpha(x, y, index == 0 ? 0 : 255);
+                } else {
+                    setAlpha(x, y, index < paletteAlpha.size() ? paletteAlpha[index] : 255);
+                }
                 continue;
             }
             const u8* p = &rows[y][size_t(x) * 4];
+            setAlpha(x, y, p[3]);
             if (p[3] < 128) {
                 image.At(x, y) = 0;
                 continue;

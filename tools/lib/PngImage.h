@@ -21,4 +21,8 @@ u8 NearestColour(const std::vector<Rgb>& palette, Rgb colour);
 
 // A paletted PNG gives its own indices. Any other PNG is mapped to the nearest
 // palette entry; its pixels of alpha below 128 become index 0, the transparent index.
-bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image, std::string& error);
+// alpha, when given, receives each pixel's alpha (0..255): the alpha channel, or for a
+// paletted PNG its transparency chunk, without which index 0 is transparent and every
+// other index opaque.
+bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image, std::string& error,
+                       std::vector<u8>* alpha = nullptr);

@@ -58,7 +58,7 @@ BitmapHeader RleHeader(const RlePicture& picture, const RleEntryOptions& options
     const IndexImage& image = picture.indices;
     BitmapHeader h{};
     h.format = format;
-    h.drawFlags = hidden ? 1 : 0;
+    h.drawFlags = u16(options.drawFlags | (hidden ? 1 : 0));
     h.left = options.left;
     h.top = options.top;
     h.right = i16(options.left + i32(image.width));

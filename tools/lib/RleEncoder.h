@@ -25,6 +25,7 @@ struct RlePicture {
 struct RleEntryOptions {
     bool alphaCodes = false;  // formats 6 and 7 instead of 2 and 4
     u32 paletteId = 0;
+    u16 drawFlags = 0;  // the transparent flag is added when some pixel is hidden
     i16 left = 0;  // the image rectangle's top-left; right and bottom follow from the size
     i16 top = 0;
 };

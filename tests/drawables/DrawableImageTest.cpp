@@ -1,0 +1,256 @@
+// Still pictures from bitmap resources and from images, their item-list creators, and
+// sprites that show another drawable.
+#include <cstring>
+#include <string>
+
+#include "engine/core/TextReader.h"
+#include "engine/display/PaletteManager.h"
+#include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/DrawableImage.h"
+#include "engine/drawables/DrawableSprite.h"
+#include "tests/drawables/DrawablesFixture.h"
+#include "tools/lib/AnimationPacker.h"
+#include "tools/lib/BitmapEncoder.h"
+#include "tools/lib/RleEncoder.h"
+
+namespace {
+
+// 100 x 50 with index 0 (hidden) in its left column.
+IndexImage Picture() {
+    IndexImage image(100, 50, 7);
+    for (u32 y = 0; y < 50; ++y) image.At(0, y) = 0;
+    image.At(50, 25) = 9;
+    return image;
+}
+
+class DrawableImageTest : public DrawablesTest {
+  protected:
+    DrawableImageTest() {
+        RleEntryOptions coded;
+        coded.left = 40;
+        coded.top = 30;
+        AddResource(FourCC("BMPC"), "Coded.bmc", EncodeRleBitmapEntry(RlePicture{Picture(), {}}, coded));
+        BitmapEntryOptions plain;
+        plain.left = 40;
+        plain.top = 30;
+        plain.drawFlags = kImageTransparent;
+        AddResource(FourCC("BMPX"), "Plain.bmc", EncodeBitmapEntry(Picture(), plain));
+        AddResource(FourCC("PALX"), "Plain.bmc", EncodeBitmapEntry(Picture(), plain));
+    }
+
+    // Runs an item creator over the text of its fields.
+    template <class Creator>
+    Drawable* Create(Creator create, const std::string& fields, Rect itemRect) {
+        TextReader reader(reinterpret_cast<const u8*>(fields.data()), u32(fields.size()));
+        return create(3, &itemRect, &reader);
+    }
+};
+
+TEST_F(DrawableImageTest, BitmapResourcesAreShownAtTheirStoredPlace) {
+    for (const char* type : {"BMPC", "BMPX"}) {
+        SCOPED_TRACE(type);
+        const u32 inUse = app->allocator->BytesInUse();
+        {
+            const u32 code = std::strcmp(type, "BMPC") == 0 ? FourCC("BMPC") : FourCC("BMPX");
+            DrawableImage d(code, std::strcmp(type, "BMPC") == 0 ? "Coded.bmc" : "Plain.bmc");
+            ASSERT_NE(d.image, nullptr);
+            EXPECT_EQ(d.image->GetKind(), std::strcmp(type, "BMPC") == 0 ? 2 : 1);
+            EXPECT_EQ(d.bounds, (Rect{40, 30, 140, 80}));
+            const Point hidden{40, 40}, shown{41, 40}, outside{140, 40};
+            EXPECT_FALSE(d.HitTest(&hidden)) << "a transparent pixel inside the bounds";
+            EXPECT_TRUE(d.HitTest(&shown));
+            EXPECT_FALSE(d.HitTest(&outside));
+
+            Canvas canvas(200, 100, 8);
+            EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
+            EXPECT_EQ(canvas.At(40, 30), 0u);
+            EXPECT_EQ(canvas.At(41, 30), 7u);
+            EXPECT_EQ(canvas.At(90, 55), 9u);
+            EXPECT_EQ(canvas.At(140, 30), 0u);
+        }
+        EXPECT_EQ(app->allocator->BytesInUse(), inUse) << "image and block released";
+    }
+}
+
+TEST_F(DrawableImageTest, WhatCannotBeLoadedIsAnEmptyDrawable) {
+    struct Case {
+        u32 type;
+        const char* name;
+    };
+    const Case cases[] = {
+        {FourCC("PALX"), "Plain.bmc"}, {FourCC("BMPC"), "Missing.bmc"}, {FourCC("ANMC"), "Coded.bmc"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawableImage d(c.type, c.name);
+        EXPECT_EQ(d.image, nullptr);
+        EXPECT_EQ(d.bitmapBlock, nullptr);
+        EXPECT_EQ(d.bounds, (Rect{0, 0, 0, 0}));
+        const Point origin{0, 0};
+        EXPECT_FALSE(d.HitTest(&origin));
+        Canvas canvas(8, 8, 8);
+        EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
+    }
+}
+
+TEST_F(DrawableImageTest, BoundsOfAnotherSizeClipTheImageAndDoNotScaleIt) {
+    DrawableImage d(FourCC("BMPX"), "Plain.bmc");
+    struct Case {
+        Rect bounds;
+        Point last;  // the last pixel of the picture's top row that shows
+    };
+    for (const Case& c : {Case{{10, 10, 250, 150}, {109, 10}}, Case{{10, 10, 60, 20}, {59, 10}}}) {
+        d.SetBounds(c.bounds);
+        Canvas canvas(260, 160, 8);
+        EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
+        EXPECT_EQ(canvas.At(11, 10), 7u) << "unscaled at the bounds' top-left";
+        EXPECT_EQ(canvas.At(c.last.x, c.last.y), 7u);
+        EXPECT_EQ(canvas.At(c.last.x + 1, c.last.y), 0u);
+        EXPECT_EQ(canvas.At(60, 35), c.bounds.bottom > 35 ? 9u : 0u);
+    }
+}
+
+TEST_F(DrawableImageTest, ImagesTheCallerHasKeepTheirPaletteSlotUntilDrawn) {
+    auto image = std::make_unique<OffscreenBitmap>(u16(4), u16(3), u8(8), u16(0));
+    image->Fill(5);
+    image->SetPaletteSlot(12);
+    {
+        DrawableImage d(image.get(), 0);
+        EXPECT_EQ(d.bounds, (Rect{0, 0, 4, 3}));
+        EXPECT_EQ(d.paletteSlot, 12u);
+        d.SetPaletteSlot(3);
+        Canvas canvas(8, 8, 8);
+        d.DrawClipped(canvas.Port(), nullptr, false);
+        EXPECT_EQ(image->GetPaletteSlot(), 3u) << "the image draws with the drawable's slot";
+        EXPECT_EQ(canvas.At(3, 2), 5u);
+    }
+    EXPECT_EQ(image->width, 4) << "not owned: still alive";
+}
+
+TEST_F(DrawableImageTest, ItemCreatorPlacesTheBitmap) {
+    struct Case {
+        const char* name;
+        std::string fields;
+        Rect item;
+        bool made;
+        Rect bounds;
+    };
+    const Case cases[] = {
+        {"stored place counts from the item's", "'BMPC', \"Coded.bmc\"", {10, 10, 0, 0}, true, {50, 40, 150, 90}},
+        {"only a right: moved down", "'BMPC', \"Coded.bmc\"", {10, 10, 300, 0}, true, {40, 40, 140, 90}},
+        {"an item rectangle replaces the bounds", "'BMPX', \"Plain.bmc\"", {10, 10, 110, 60}, true, {10, 10, 110, 60}},
+        {"a type that is not one: empty but made", "'PALX', \"Plain.bmc\"", {10, 10, 0, 0}, true, {10, 10, 10, 10}},
+        {"no type", "\"Coded.bmc\"", {10, 10, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Drawable> d(Create(CreateDrawableImageItem, c.fields, c.item));
+        ASSERT_EQ(d != nullptr, c.made);
+        if (d) {
+            EXPECT_EQ(*d->GetBounds(), c.bounds);
+        }
+    }
+}
+
+TEST_F(DrawableImageTest, SpritesOverADrawableFitItBeforeEveryUse) {
+    bool alive = false;
+    auto* content = new ProbeDrawable(Rect{0, 0, 40, 30}, &alive);
+    content->SetPaletteSlot(6);
+    const Point at{50, 60};
+    {
+        DrawableSprite s(content, true, &at, 4, false);
+        EXPECT_EQ(s.bounds, (Rect{50, 60, 90, 90}));
+        EXPECT_EQ(s.paletteSlot, 6u);
+        EXPECT_EQ(*s.GetBounds(), (Rect{50, 60, 90, 90}));
+        EXPECT_EQ(content->bounds, (Rect{50, 60, 90, 90}));
+
+        s.MoveBy(5, 0);
+        s.SetPaletteSlot(8);
+        Canvas canvas(200, 200, 16);
+        const Rect clip{0, 0, 60, 200};
+        s.DrawClipped(canvas.Port(), &clip, false);
+        EXPECT_EQ(content->bounds, (Rect{55, 60, 95, 90}));
+        EXPECT_EQ(content->drawn.back(), (Rect{55, 60, 60, 90}));
+        EXPECT_EQ(content->slots.back(), 8u);
+
+        // Both counts change together.
+        s.Hide(false);
+        s.Hide(false);
+        s.Show(false);
+        EXPECT_FALSE(s.IsShown());
+        EXPECT_FALSE(content->IsShown());
+        s.Show(true);
+        EXPECT_TRUE(content->IsShown());
+
+        const Point inside{60, 70}, outside{10, 10};
+        EXPECT_TRUE(s.HitTest(&inside));
+        EXPECT_FALSE(s.HitTest(&outside));
+    }
+    EXPECT_FALSE(alive) << "owned content goes with the sprite";
+}
+
+TEST_F(DrawableImageTest, SpritesThatFollowTheirContentReportItsRectangle) {
+    ProbeDrawable content(Rect{0, 0, 40, 30});
+    const Point at{50, 60};
+    DrawableSprite s(&content, false, &at, 4, true);
+    s.MoveBy(5, 0);
+    EXPECT_EQ(*s.GetBounds(), (Rect{0, 0, 40, 30})) << "the content keeps its place";
+    content.MoveTo(200, 100);
+    EXPECT_EQ(*s.GetVisibleBounds(), (Rect{200, 100, 240, 130}));
+    Canvas canvas(300, 200, 16);
+    s.DrawClipped(canvas.Port(), nullptr, false);
+    EXPECT_EQ(content.drawn.back(), (Rect{200, 100, 240, 130})) << "drawn where it says it is";
+}
+
+TEST_F(DrawableImageTest, ReplacingContentKeepsTheOldAlive) {
+    bool firstAlive = false, secondAlive = false;
+    auto* first = new ProbeDrawable(Rect{0, 0, 10, 10}, &firstAlive);
+    auto second = std::make_unique<ProbeDrawable>(Rect{100, 100, 120, 105}, &secondAlive);
+    second->SetPaletteSlot(9);
+    {
+        DrawableSprite s(first, true, nullptr, 1, false);
+        s.ClearChangeFlags();
+        s.SetContent(second.get(), false);
+        EXPECT_TRUE(firstAlive) << "the old content is the caller's to delete";
+        EXPECT_EQ(s.GetContent(), second.get());
+        EXPECT_EQ(second->bounds, (Rect{0, 0, 10, 10})) << "fitted to the sprite";
+        EXPECT_EQ(s.GetChangeFlags(), kSpriteLookChanged);
+        EXPECT_EQ(s.paletteSlot, 9u);
+    }
+    EXPECT_TRUE(secondAlive) << "not owned";
+    delete first;
+}
+
+TEST_F(DrawableImageTest, SpritesWithoutContentAreInert) {
+    const Point at{5, 6};
+    DrawableSprite s(nullptr, true, &at, 1, false);
+    EXPECT_EQ(*s.GetBounds(), (Rect{5, 6, 5, 6}));
+    s.SetBounds(Rect{0, 0, 10, 10});
+    EXPECT_EQ(*s.GetBounds(), (Rect{0, 0, 10, 10}));
+    const Point inside{3, 3};
+    EXPECT_FALSE(s.HitTest(&inside));
+    Canvas canvas(16, 16, 16);
+    EXPECT_TRUE(s.DrawClipped(canvas.Port(), nullptr, false));
+    s.Hide(false);
+    s.Show(false);
+    s.SetPaletteSlot(3);
+
+    DrawableSprite other(FourCC("PALX"), "Plain.bmc", &at, 1, false);
+    EXPECT_EQ(other.GetContent(), nullptr);
+}
+
+TEST_F(DrawableImageTest, SpritesFromResourcesMakeTheirContent) {
+    AnimationSpec spec;
+    AnimationFrameSpec frame;
+    frame.image = Numbered(4, 4, 1);
+    spec.frames.push_back(frame);
+    AddResource(FourCC("ANMC"), "Walk.amc", PackAnimation(spec).bytes);
+    const Point at{20, 20};
+    DrawableSprite still(FourCC("BMPC"), "Coded.bmc", &at, 1, false);
+    EXPECT_NE(dynamic_cast<DrawableImage*>(still.GetContent()), nullptr);
+    EXPECT_EQ(*still.GetBounds(), (Rect{20, 20, 120, 70}));
+    DrawableSprite moving(FourCC("ANMC"), "Walk.amc", nullptr, 1, false);
+    EXPECT_NE(dynamic_cast<AnimatedImage*>(moving.GetContent()), nullptr);
+    EXPECT_EQ(*moving.GetBounds(), (Rect{0, 0, 4, 4}));
+}
+
+}  // namespace

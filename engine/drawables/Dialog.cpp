@@ -1,5 +1,7 @@
 #include "engine/drawables/Dialog.h"
 
+#include <cstring>
+
 #include "engine/core/Application.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/ResourceBlock.h"
@@ -198,7 +200,30 @@ void Dialog::DrawFrame(DrawPort* port, const Rect* clip) {
 void Dialog::SaveUnder() {
     delete savedScreen;
     savedScreen = nullptr;
-    if (DirtyBitmap* screen = ScreenImage()) savedScreen = new OffscreenBitmap(screen, &bounds, 0);
+    DirtyBitmap* screen = ScreenImage();
+    Rect area;
+    const Rect whole{0, 0, i16(screen ? screen->width : 0), i16(screen ? screen->height : 0)};
+    if (!screen || !IntersectRect(&bounds, &whole, &area)) return;
+    // Row by row, not through the image copy: the screen image has no blitter of its
+    // own to draw itself with, and its pixels are there only while it is locked.
+    u8* from = nullptr;
+    i32 fromRowBytes = 0;
+    if (!screen->Lock(&from, &fromRowBytes)) return;
+    const u32 bytesPerPixel = screen->depth / 8u;
+    savedScreen = new OffscreenBitmap(u16(bounds.right - bounds.left), u16(bounds.bottom - bounds.top), screen->depth, 0);
+    savedScreen->Fill(0);
+    u8* to = nullptr;
+    i32 toRowBytes = 0;
+    if (savedScreen->Lock(&to, &toRowBytes)) {
+        const u32 rowLength = u32(area.right - area.left) * bytesPerPixel;
+        for (i32 y = area.top; y < area.bottom; ++y) {
+            const u8* src = from + i64(fromRowBytes) * y + i64(area.left) * bytesPerPixel;
+            u8* dst = to + i64(toRowBytes) * (y - bounds.top) + i64(area.left - bounds.left) * bytesPerPixel;
+            std::memcpy(dst, src, rowLength);
+        }
+        savedScreen->Unlock();
+    }
+    screen->Unlock();
 }
 
 void Dialog::RestoreUnder() {

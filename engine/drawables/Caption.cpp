@@ -36,7 +36,10 @@ void FillBackground(DrawPort* port, const Rect& r, u8 colour, const Rect* clip) 
 }  // namespace
 
 Caption::Caption(const char* text, Font* font, const Rect* rect, u8 justify, u8 textColor, u8 backColor)
-    : justify_(justify), textColor_(textColor), backColor_(backColor), font_(font),
+    : justify_(justify),
+      textColor_(textColor),
+      backColor_(backColor),
+      font_(font),
       text_(std::make_unique<String>(text ? text : "")) {
     if (rect) bounds = *rect;
     SizeToText();

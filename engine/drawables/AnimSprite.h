@@ -30,7 +30,7 @@ struct FrameEvent {
 };
 
 class AnimSprite : public Sprite {
-public:
+  public:
     // Takes the image's rectangle; a position then moves the sprite there.
     AnimSprite(AnimatedImage* image, bool owned, const Point* position, i16 layer);
     // Over a new, owned image made from the animation resource.
@@ -99,7 +99,7 @@ public:
     u32 frame = 0;
     u32 listIndex = 0;
 
-protected:
+  protected:
     // The cue lists' shared rules: no null target, no duplicates; count follows.
     template <class Cue>
     static void AddCue(ValueList<Cue>& list, u32& count, const Cue& cue) {
@@ -117,7 +117,7 @@ protected:
 
     u32 ImageFrameCount();
 
-private:
+  private:
     void TakeImageBounds(const Point* position);
     void FreeFrameList();
     // The step a mode takes from frame f at the end of a tick's delay.

@@ -79,7 +79,7 @@ u32 SequenceSprite::GetStartFrame(u16 id) {
     const u32 first = Widen(record[kSeqFirst]);
     const u32 last = Widen(record[kSeqLast]);
     return ModeOf(record) < 0 && ModeOf(record) >= kPlayBackwardBackAndForth ? std::max(first, last)
-                                                                              : std::min(first, last);
+                                                                             : std::min(first, last);
 }
 
 void SequenceSprite::AddSequenceEvent(u16 id, SoundPlayList* target, u16 soundId) {
@@ -94,7 +94,8 @@ void SequenceSprite::FireFrameEvents(u32 shown) {
     if (sequenceEventCount != 0) {
         for (auto* n = sequenceEvents.First(); n != sequenceEvents.Head(); n = n->next) {
             const SequenceEvent& cue = n->item;
-            if (cue.startFrame == shown && cue.sequence == playingSequence) cue.target->PlaySound(cue.soundId, kCueVolume);
+            if (cue.startFrame == shown && cue.sequence == playingSequence)
+                cue.target->PlaySound(cue.soundId, kCueVolume);
         }
     }
     AnimSprite::FireFrameEvents(shown);

@@ -19,7 +19,7 @@ struct SequenceEvent {
 };
 
 class SequenceSprite : public AnimSprite {
-public:
+  public:
     // The table is the resource (tableType, tableName), converted to the machine's
     // order once and released with the sprite; without it the sprite has no sequences.
     SequenceSprite(u32 tableType, const char* tableName, AnimatedImage* image, bool owned, const Point* position,
@@ -64,7 +64,7 @@ public:
     ValueList<SequenceEvent> sequenceEvents;
     u32 sequenceEventCount = 0;
 
-private:
+  private:
     void LoadTable(u32 type, const char* name);
     SequenceTable Table() const { return SequenceTable(table, tableWords); }
     // Plays the record's range with its delay and mode (words sign-extended).

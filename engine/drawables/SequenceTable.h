@@ -31,7 +31,7 @@ struct SequenceTransition {
 // A view of a table in the machine's order. A table of known size is walked within
 // it: a record or triple that would run past the end ends the table there.
 class SequenceTable {
-public:
+  public:
     static constexpr u32 kUnbounded = 0xFFFFFFFF;
 
     SequenceTable() = default;
@@ -42,7 +42,7 @@ public:
     // The record's transitions in order; false once they end.
     bool GetTransition(const u16* record, u32 index, SequenceTransition* out) const;
 
-private:
+  private:
     // The word position after the record's end word, or past the table when the
     // record's triples run out of it.
     u32 SkipRecord(u32 at) const;

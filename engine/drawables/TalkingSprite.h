@@ -9,12 +9,12 @@
 class SoundFkt;
 
 class TalkingSprite : public SequenceSprite {
-public:
+  public:
     // frameTable holds rows x columns frames, row-major; it stays the caller's.
     TalkingSprite(const u16* table, AnimatedImage* image, bool owned, const Point* position, i16 layer, u32 columns,
                   u32 rows, const i32* frameTable);
-    TalkingSprite(const u16* table, u32 animType, const char* animName, const Point* position, i16 layer,
-                  u32 columns, u32 rows, const i32* frameTable);
+    TalkingSprite(const u16* table, u32 animType, const char* animName, const Point* position, i16 layer, u32 columns,
+                  u32 rows, const i32* frameTable);
 
     // The sequence step, then the mouth frame while talking.
     void Animate(Stage* stage) override;
@@ -30,7 +30,7 @@ public:
     SoundFkt* talkSource = nullptr;
     u8 talking = 0;
 
-private:
+  private:
     // A table without cells has no mouth frame to show.
     bool HasCells() const { return columns != 0 && rows != 0 && frameTable; }
     // The table entry for this moment.

@@ -14,7 +14,7 @@ namespace {
 
 // Notes the tick at which each event arrives.
 class TickLog : public EventHandler {
-public:
+  public:
     explicit TickLog(const int* clock) : EventHandler(false, false, false, 0, 0), clock_(clock) {}
     bool HandleEvent(Event* e) override {
         events.push_back(*e);
@@ -24,12 +24,12 @@ public:
     std::vector<Event> events;
     std::vector<int> ticks;
 
-private:
+  private:
     const int* clock_;
 };
 
 class AnimSpriteTest : public DrawablesTest {
-protected:
+  protected:
     // A sprite over n test frames whose done event goes to the log.
     AnimSprite* Make(u32 n) {
         sprite_ = std::make_unique<AnimSprite>(new TestFrames(n), true, nullptr, 1);
@@ -261,7 +261,7 @@ TEST_F(AnimSpriteTest, AnAnimationResourceGivesAnOwnedImageAtItsPlacement) {
 }
 
 class AnimSpriteOnStageTest : public AnimSpriteTest {
-protected:
+  protected:
     AnimSpriteOnStageTest() : stage(12, nullptr) {
         stage.ResumeUpdates();
         SetMs(now_);

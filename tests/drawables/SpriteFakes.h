@@ -21,7 +21,7 @@ struct PlayedSound {
 };
 
 class FakePlayList : public SoundPlayList {
-public:
+  public:
     explicit FakePlayList(const int* clock) : SoundPlayList(nullptr, "", 0), clock_(clock) {}
     i16 PlaySound(u16 id, i16 volume) override {
         played.push_back(PlayedSound{*clock_, id, volume});
@@ -29,13 +29,13 @@ public:
     }
     std::vector<PlayedSound> played;
 
-private:
+  private:
     const int* clock_;
 };
 
 // Answers each query with the next scripted pair; past the script, the last answer.
 class ScriptedTalk : public SoundFkt {
-public:
+  public:
     struct Answer {
         bool has;
         u8 high;
@@ -56,20 +56,20 @@ public:
     bool Rewind(u32) override { return true; }
     void FreeBuffers() override {}
 
-private:
+  private:
     std::vector<Answer> script_;
     mutable size_t next_ = 0;
 };
 
 // Frame i is (1 + i % 4) x 3 pixels of index i + 1; deleting the image counts in deaths.
 class TestFrames : public AnimatedImage {
-public:
+  public:
     TestFrames(u32 n, int* deaths = nullptr) : AnimatedImage(MakeSet(n), 1), deaths_(deaths) {}
     ~TestFrames() override {
         if (deaths_) ++*deaths_;
     }
 
-private:
+  private:
     static ImageSet* MakeSet(u32 n) {
         auto* set = new ImageSet(n);
         for (u32 i = 0; i < n; ++i) {

@@ -10,7 +10,7 @@ constexpr u16 kEndWord = 0xFFFF;
 constexpr u16 kAnyWord = 0xFFFE;
 
 class RecordScanner {
-public:
+  public:
     explicit RecordScanner(std::string_view text) : text_(text) {}
 
     // Moves to the next token past blanks, commas between records and comments;
@@ -48,7 +48,8 @@ public:
         i64 value = 0;
         const char* first = text_.data() + from;
         auto [end, ec] = std::from_chars(first, text_.data() + text_.size(), value, base);
-        if (ec != std::errc() || end == first || (end < text_.data() + text_.size() && std::isalnum(*end))) return false;
+        if (ec != std::errc() || end == first || (end < text_.data() + text_.size() && std::isalnum(*end)))
+            return false;
         at_ = size_t(end - text_.data());
         if (negative) value = -value;
         if (value < -32768 || value > 65535) return false;
@@ -57,7 +58,7 @@ public:
     }
     size_t Line() const { return line_; }
 
-private:
+  private:
     std::string_view text_;
     size_t at_ = 0;
     size_t line_ = 1;
@@ -104,7 +105,8 @@ bool ParseSequenceRecords(std::string_view text, std::vector<SequenceRecordSpec>
         if (words.size() < 7 || (words.size() - 7) % 3 != 0) {
             return Fail(error, number, line, "needs id, first, last, delay, mode, next, exit and whole triples");
         }
-        if (words[0] == kEndWord || words[0] == kAnyWord) return Fail(error, number, line, "0xFFFF and 0xFFFE are no ids");
+        if (words[0] == kEndWord || words[0] == kAnyWord)
+            return Fail(error, number, line, "0xFFFF and 0xFFFE are no ids");
         SequenceRecordSpec r;
         for (size_t i = 0; i < 7; ++i) r.fixed[i] = words[i];
         for (size_t i = 7; i < words.size(); i += 3) {

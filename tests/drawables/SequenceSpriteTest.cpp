@@ -160,7 +160,9 @@ TEST_F(SequenceSpriteTest, NextIdsChainOnlyFromSequencesThatStop) {
         EXPECT_EQ(state, c.state) << c.name;
         EXPECT_EQ(log.ticks.size(), c.doneEvents) << c.name;
         EXPECT_EQ(!s->IsPlaying(), c.stopped) << c.name;
-        if (c.stopped) EXPECT_EQ(Tick(*s), c.state) << c.name << ": and stays";
+        if (c.stopped) {
+            EXPECT_EQ(Tick(*s), c.state) << c.name << ": and stays";
+        }
     }
 }
 

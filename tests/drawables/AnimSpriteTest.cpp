@@ -209,6 +209,12 @@ TEST_F(AnimSpriteTest, TheStageSeesTheShownFrameAtTheSpritesPlaceAndSize) {
     EXPECT_TRUE(s.HitTest(&inside));
     EXPECT_FALSE(s.HitTest(&outside)) << "inside the rectangle but beside frame 2";
 
+    s.SetBounds(Rect{50, 60, 54, 63});
+    s.SetFrame(0);
+    s.Mirror();
+    EXPECT_EQ(*s.GetBounds(), (Rect{50, 60, 54, 63}));
+    EXPECT_EQ(*s.GetVisibleBounds(), (Rect{53, 60, 54, 63})) << "mirrored: frame 0 on the right";
+
     s.Hide(false);
     EXPECT_EQ(*s.GetVisibleBounds(), (Rect{0, 0, 0, 0}));
     s.SetPaletteSlot(7);

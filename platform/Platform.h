@@ -15,6 +15,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Codes.h"
+#include "platform/Printer.h"
 
 namespace platform {
 
@@ -222,6 +223,8 @@ class Platform {
     virtual std::unique_ptr<DisplayDevice> CreateDisplayDevice() = 0;
     // Sound device; null when there is none (the default).
     virtual std::unique_ptr<AudioDevice> CreateAudioDevice() { return nullptr; }
+    // The default printer, opened; null when there is none (the default).
+    virtual std::unique_ptr<PrinterDevice> CreatePrinter() { return nullptr; }
     // Entries of the system palette for the 8-bit path.
     virtual void GetSystemPaletteEntries(PaletteColor out[256]) const = 0;
 

@@ -6,6 +6,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev libpng-dev
   clang libclang-rt-14-dev
+  libfreetype-dev fonts-dejavu-core
+  libcairo2-dev poppler-utils
 )
 
 missing=()

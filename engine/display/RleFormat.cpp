@@ -7,7 +7,9 @@
 
 namespace {
 
-constexpr u32 kMaxSide = 0xFFFF;
+// Points, rectangles and draw positions are signed 16-bit: a wider image could not be
+// addressed or bounded.
+constexpr u32 kMaxSide = 0x7FFF;
 
 u32 RowEntry(const RleSource& source, i32 row) { return LoadLE32(source.rowTable + 4 * size_t(row)); }
 

@@ -42,8 +42,8 @@ constexpr bool IsPooledRleFormat(u8 format) {
 }
 // Formats the run-length blitters draw.
 constexpr bool IsDrawnRleFormat(u8 format) {
-    return format == kBitmapRowCodedWithTable || format == kBitmapRunLengthPooled ||
-           format == kBitmapRunLengthAlpha || format == kBitmapRunLengthAlphaPooled;
+    return format == kBitmapRowCodedWithTable || format == kBitmapRunLengthPooled || format == kBitmapRunLengthAlpha ||
+           format == kBitmapRunLengthAlphaPooled;
 }
 constexpr bool HasAlphaCodes(u8 format) {
     return format == kBitmapRunLengthAlpha || format == kBitmapRunLengthAlphaPooled;
@@ -66,7 +66,7 @@ struct RleBlockExtent {
 };
 
 // Checks a block once and makes its source: the header fits, the format is one the
-// blitters draw, one byte per pixel, sides of at most 16 bits, not kept as stored, and
+// blitters draw, one byte per pixel, sides of at most 32767, not kept as stored, and
 // every row's offset and codes lie inside the block (or pool) up to the width or an
 // end code. False with an empty source otherwise.
 bool SetUpRleSource(const RleBlockExtent& extent, RleSource* out);

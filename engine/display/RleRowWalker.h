@@ -10,8 +10,10 @@
 //   void Alpha(u8 code);               an alpha code was read (also while skipping)
 //   void Put(u8* d, u8 index);         a pixel of a run or an alpha pixel
 //   void PutLiteral(u8* d, u8 index);  a literal byte (never hidden)
-// and, when every pixel of a run gives the same destination value whatever lies under
-// it, `RunValue(u8 index)` returning that value, which lets runs be filled.
+// and, when every pixel of a run or literal gives a destination value of its index
+// alone, whatever lies under it, `RunValue(u8 index)` returning that value, which lets
+// runs be filled and literals stored several at a time; such a rule also says by
+// `kCopiesIndices` whether that value is the index itself.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -26,15 +28,28 @@ inline void Store(u8* d, V v) {
     std::memcpy(d, &v, sizeof v);
 }
 
+// n 16-bit pixels of one value from d on, four at a time.
+inline void Fill16(u8* d, u16 v, i32 n) {
+    const u64 four = v * 0x0001000100010001ull;
+    for (; n >= 4; n -= 4, d += 8) Store(d, four);
+    for (; n > 0; --n, d += 2) Store(d, v);
+}
+
+template <class Rule>
+concept ConstantRuns = requires(const Rule& rule, u8 index) {
+    rule.RunValue(index);
+};
+
 template <std::ptrdiff_t Step, class Rule>
 inline void PutRun(Rule& rule, u8* d, u8 index, i32 n) {
     if (rule.Hidden(index)) return;
-    if constexpr (requires { rule.RunValue(index); }) {
+    if constexpr (ConstantRuns<Rule>) {
         const auto v = rule.RunValue(index);
+        u8* first = Step > 0 ? d : d + (n - 1) * Step;  // the run's leftmost pixel
         if constexpr (sizeof v == 1) {
-            std::memset(Step > 0 ? d : d + (n - 1) * Step, v, size_t(n));
+            std::memset(first, v, size_t(n));
         } else {
-            for (i32 i = 0; i < n; ++i, d += Step) Store(d, v);
+            Fill16(first, v, n);
         }
     } else {
         for (i32 i = 0; i < n; ++i, d += Step) rule.Put(d, index);
@@ -43,7 +58,21 @@ inline void PutRun(Rule& rule, u8* d, u8 index, i32 n) {
 
 template <std::ptrdiff_t Step, class Rule>
 inline void PutLiterals(Rule& rule, u8* d, const u8* bytes, i32 n) {
-    for (i32 i = 0; i < n; ++i, d += Step) rule.PutLiteral(d, bytes[i]);
+    i32 i = 0;
+    if constexpr (ConstantRuns<Rule>) {
+        if constexpr (Step == 1 && Rule::kCopiesIndices) {
+            std::memcpy(d, bytes, size_t(n));
+            return;
+        } else if constexpr (Step == 2) {
+            // Four table lookups, one store.
+            for (; i + 4 <= n; i += 4, d += 8) {
+                const u64 four = u64(rule.RunValue(bytes[i])) | (u64(rule.RunValue(bytes[i + 1])) << 16) |
+                                 (u64(rule.RunValue(bytes[i + 2])) << 32) | (u64(rule.RunValue(bytes[i + 3])) << 48);
+                Store(d, four);
+            }
+        }
+    }
+    for (; i < n; ++i, d += Step) rule.PutLiteral(d, bytes[i]);
 }
 
 }  // namespace rle_walk
@@ -101,8 +130,8 @@ void WalkRleRow(const RleSource& source, i32 first, i32 columns, i32 row, u8* ds
 // samples; either way every code on the way is read, so alpha codes take effect. The
 // row ends early at an end code or at the source's width.
 template <int Dir, class Rule>
-void WalkRleRowScaled(const StretchSetup& setup, const RleSource& source, i32 startX, i32 sourceWidth, i32 row,
-                      u8* dst, Rule rule) {
+void WalkRleRowScaled(const StretchSetup& setup, const RleSource& source, i32 startX, i32 sourceWidth, i32 row, u8* dst,
+                      Rule rule) {
     constexpr std::ptrdiff_t kStep = std::ptrdiff_t(Dir) * Rule::kBytes;
     RleRow walk;
     if (startX < 0 || LocateRow(source, startX, sourceWidth, row, &walk)) return;

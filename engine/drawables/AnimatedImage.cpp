@@ -93,8 +93,7 @@ void AnimatedImage::LoadFrames() {
             continue;
         }
         BitmapHeader header{};
-        if (frameSize == 0 || u64(offset) + frameSize > size ||
-            !ReadBitmapHeader(bytes + offset, frameSize, header)) {
+        if (frameSize == 0 || u64(offset) + frameSize > size || !ReadBitmapHeader(bytes + offset, frameSize, header)) {
             continue;
         }
         if (first) {
@@ -204,8 +203,8 @@ Rect* AnimatedImage::GetFrameRect(i32 frame) {
     if (!image) {
         frameRect = Rect{left, top, left, top};
     } else {
-        frameRect = Rect{left, top, i16(left + Trunc16(image->width * scaleX)),
-                         i16(top + Trunc16(image->height * scaleY))};
+        frameRect =
+            Rect{left, top, i16(left + Trunc16(image->width * scaleX)), i16(top + Trunc16(image->height * scaleY))};
     }
     return &frameRect;
 }

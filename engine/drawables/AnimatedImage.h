@@ -11,7 +11,7 @@ class Image;
 class ImageSet;
 
 class AnimatedImage : public AnimationBase {
-public:
+  public:
     // No frames yet: for subclasses that load their own (see LoadResource).
     AnimatedImage();
     // Over someone else's frames, all at offset (0, 0); the bounds become the widest
@@ -65,13 +65,13 @@ public:
     double scaleY = 1.0;
     Rect frameRect{0, 0, 0, 0};
 
-protected:
+  protected:
     // Gets the resource and builds the frames with this object's MakeFrameImage, so a
     // subclass calls it from its own constructor.
     void LoadResource(u32 type, const char* name);
     void RecomputeBounds();
 
-private:
+  private:
     bool AllocateOffsets(u32 count);
     // The unscaled offset of a frame (-1: the current one); null out of range.
     Point* OffsetOf(i32 frame);

@@ -3,7 +3,7 @@
 #include "engine/drawables/Drawable.h"
 
 class AnimationBase : public Drawable {
-public:
+  public:
     virtual u32 GetFrameCount() = 0;
     virtual u32 GetFrame() = 0;
     virtual void SetFrame(u32 frame) = 0;

@@ -9,7 +9,7 @@
 #include "engine/display/DrawPort.h"
 
 class Drawable {
-public:
+  public:
     Drawable();
     virtual ~Drawable();
     Drawable(const Drawable&) = delete;
@@ -46,7 +46,7 @@ public:
     u16 hideCount = 0;
     u32 paletteSlot = 0;
 
-protected:
+  protected:
     // The hide-count arithmetic of Show, shared by the containers' overrides.
     void ShowCount(bool force);
 };

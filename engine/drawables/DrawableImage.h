@@ -7,7 +7,7 @@ class Image;
 class TextReader;
 
 class DrawableImage : public Drawable {
-public:
+  public:
     // At (0, 0) in the image's size, with its palette slot.
     DrawableImage(Image* image, u8 owned);
     // 'BMPX' or 'BMPC' only. The bounds are the image's size at the top-left corner
@@ -27,7 +27,7 @@ public:
     void* bitmapBlock = nullptr;
     u8 ownsBlock = 0;
 
-private:
+  private:
     void LoadBitmap(u32 type, const char* name);
 };
 

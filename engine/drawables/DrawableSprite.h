@@ -6,7 +6,7 @@
 #include "engine/drawables/Sprite.h"
 
 class DrawableSprite : public Sprite {
-public:
+  public:
     // Takes the content's rectangle and palette slot; a position moves the sprite's
     // top-left corner there.
     DrawableSprite(Drawable* content, bool owned, const Point* position, i16 layer, bool followsContent);
@@ -38,6 +38,6 @@ public:
     u8 ownsContent = 0;
     u8 followsContent = 0;
 
-private:
+  private:
     void TakeContent(const Point* position);
 };

@@ -6,7 +6,7 @@
 #include "engine/drawables/AnimatedImage.h"
 
 class RleAnimatedImage : public AnimatedImage {
-public:
+  public:
     RleAnimatedImage();
     ~RleAnimatedImage() override;
 

@@ -19,7 +19,7 @@ constexpr u32 kSpriteAllChanges = 0xFFFFFFFF;
 constexpr u32 kGlideDoneEvent = 60;
 
 class Sprite : public Drawable {
-public:
+  public:
     explicit Sprite(i16 layer);
 
     using Drawable::MoveBy;

@@ -44,10 +44,14 @@ Stage::Stage(u16 fps, const Rect* stageBounds) {
 }
 
 Stage::~Stage() {
+    // Each member leaves the list before it is deleted, so a sprite that removes
+    // itself from its destructor finds nothing to remove.
     while (!members.IsEmpty()) {
         Node* node = members.First();
-        if (node->item.owned) delete node->item.sprite;
+        Sprite* sprite = node->item.sprite;
+        const bool owned = node->item.owned;
         ListEraseNode(node);
+        if (owned) delete sprite;
     }
     if (backgroundOwned) delete background;
     ClearDirty();

@@ -26,7 +26,7 @@ struct StageMember {
 using StageMemberList = ValueList<StageMember>;
 
 class Stage : public Drawable {
-public:
+  public:
     // Null bounds: the whole screen image.
     Stage(u16 frameRate, const Rect* bounds);
     // Deletes the owned members and background; must not run inside a member's Animate.
@@ -69,8 +69,7 @@ public:
     // Blocks until done: steps rounded away from zero but never past what remains,
     // each shown one interval after the last (at once for stepsPerSecond <= 0), the
     // stage's own frames running meanwhile.
-    void AnimateScroll(i16 dx, i16 dy, i16 steps, i16 stepsPerSecond, u8 moveBackground, u16 minLayer,
-                       u16 maxLayer);
+    void AnimateScroll(i16 dx, i16 dy, i16 steps, i16 stepsPerSecond, u8 moveBackground, u16 minLayer, u16 maxLayer);
     // The topmost shown member in the layer range whose HitTest answers true.
     Sprite* FindDrawableAt(const Point* p, u16 minLayer, u16 maxLayer);
     // The background, then the members of the layer range, in list order.
@@ -91,7 +90,7 @@ public:
     i32 dirtyArea = 0;
     Rect dirtyBounds{0, 0, 0, 0};
 
-private:
+  private:
     using Node = StageMemberList::Node;
 
     void UpdateMembers(bool skipAnimate);

@@ -69,11 +69,12 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     return true;
 }
 
+char32_t Cp1252CodePoint(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char32_t(byte);
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
-    for (char c : text) {
-        u8 b = u8(c);
-        Encode(b >= 0x80 && b < 0xA0 ? kHighControls[b - 0x80] : char32_t(b), out);
-    }
+    for (char c : text) Encode(Cp1252CodePoint(u8(c)), out);
     return out;
 }

@@ -8,3 +8,5 @@
 // code-page-1252 byte.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 std::string Cp1252ToUtf8(std::string_view text);
+// The Unicode code point a code-page-1252 byte stands for.
+char32_t Cp1252CodePoint(unsigned char byte);

@@ -14,6 +14,7 @@
 #include "platform/BasicPlatform.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessPrinter.h"
 
 namespace platform {
 
@@ -82,6 +83,10 @@ class HeadlessPlatform : public BasicPlatform {
     HeadlessAudio& Audio() { return audio_; }
     std::unique_ptr<AudioDevice> CreateAudioDevice() override { return audio_.CreateDevice(); }
 
+    // ---- Printing: the default printer keeps its pages for the test ----
+    HeadlessPrinter& Printer() { return printer_; }
+    std::unique_ptr<PrinterDevice> CreatePrinter() override { return printer_.CreateDevice(); }
+
     // ---- Component versions ----
     // Files of the system folder by name (case-insensitive) with their versions; by default
     // the four files of the start-up check at the lowest versions it accepts.
@@ -137,6 +142,7 @@ class HeadlessPlatform : public BasicPlatform {
     std::atomic<std::uint32_t> autoStep_{0};
     std::shared_ptr<HeadlessScreen> screen_;
     HeadlessAudio audio_;
+    HeadlessPrinter printer_;
     PaletteColor systemPalette_[256];
     std::string systemDirectory_ = "C:\\WINDOWS\\SYSTEM";
     std::map<std::string, std::uint64_t> systemFiles_;  // by upper-cased name

@@ -12,6 +12,7 @@
 #include "platform/PathMap.h"
 #include "platform/sdl/CodePage1252.h"
 #include "platform/sdl/CreateSdlPlatform.h"
+#include "platform/sdl/PdfPrinter.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlDisplayDevice.h"
 #include "platform/sdl/SdlKeyMap.h"
@@ -182,6 +183,8 @@ bool SdlPlatform::TimeKillEvent(std::uint32_t timerId) { return timers_.Kill(tim
 std::unique_ptr<DisplayDevice> SdlPlatform::CreateDisplayDevice() { return std::make_unique<SdlDisplayDevice>(*this); }
 
 std::unique_ptr<AudioDevice> SdlPlatform::CreateAudioDevice() { return CreateSdlAudioDevice(); }
+
+std::unique_ptr<PrinterDevice> SdlPlatform::CreatePrinter() { return CreatePdfPrinter(); }
 
 void SdlPlatform::GetSystemPaletteEntries(PaletteColor out[256]) const {
     for (int i = 0; i < 256; ++i) out[i] = PaletteColor{};

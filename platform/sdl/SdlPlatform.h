@@ -46,6 +46,7 @@ class SdlPlatform : public BasicPlatform {
 
     std::unique_ptr<DisplayDevice> CreateDisplayDevice() override;
     std::unique_ptr<AudioDevice> CreateAudioDevice() override;
+    std::unique_ptr<PrinterDevice> CreatePrinter() override;
     void GetSystemPaletteEntries(PaletteColor out[256]) const override;
 
     std::string GetSystemDirectory() const override;

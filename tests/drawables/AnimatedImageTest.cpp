@@ -22,7 +22,7 @@ struct FrameCase {
 // Frames 0, 1 and 6 have pictures of their own; 2 repeats 0, 4 repeats the repeat 2,
 // 3 has no image and 5 names a later frame.
 class AnimatedImageTest : public DrawablesTest {
-protected:
+  protected:
     AnimatedImageTest() {
         std::vector<PaletteEntry> colours(256, PaletteEntry{9, 9, 9, 0});
         PaletteManager* palettes = display->GetPaletteManager();
@@ -224,6 +224,32 @@ TEST_F(AnimatedImageTest, DegenerateSizesDrawAndHitNothing) {
     EXPECT_EQ(missing.GetFrameRect(-1)->right, 0);
 }
 
+TEST_F(AnimatedImageTest, RunLengthFramesDrawFromTheSharedPool) {
+    AnimationSpec spec;
+    for (u8 first : {1, 30}) {
+        AnimationFrameSpec f;
+        f.image = Numbered(6, 3, first);
+        f.image.At(2, 1) = 0;  // hidden
+        f.format = 4;
+        f.x = first == 1 ? 0 : 2;
+        spec.frames.push_back(f);
+    }
+    PackedAnimation packed = PackAnimation(spec);
+    ASSERT_TRUE(packed.error.empty()) << packed.error;
+    AddResource(packed.type, "Coded.amc", packed.bytes);
+    AnimatedImage anim(FourCC("ANMC"), "Coded.amc");
+    ASSERT_EQ(anim.GetFrameCount(), 2u);
+    EXPECT_EQ(anim.animation->GetImage(1)->GetKind(), 2);
+    anim.SetFrame(1);
+    Canvas canvas(16, 8, 8);
+    anim.DrawClipped(canvas.Port(), nullptr, false);
+    std::vector<u32> expected(spec.frames[1].image.pixels.begin(), spec.frames[1].image.pixels.end());
+    EXPECT_EQ(canvas.Area(Rect{2, 0, 8, 3}), expected);
+    const Point hidden{4, 1}, shown{5, 1};
+    EXPECT_FALSE(anim.HitTest(&hidden));
+    EXPECT_TRUE(anim.HitTest(&shown));
+}
+
 TEST_F(AnimatedImageTest, FrameBlittersReachEveryFrame) {
     AnimatedImage anim(FourCC("ANMC"), "Hop.amc");
     anim.SetFrameBlitterNumber(kBlitter8);
@@ -232,7 +258,7 @@ TEST_F(AnimatedImageTest, FrameBlittersReachEveryFrame) {
 
 // A frame that draws itself: notes where, and answers pixels from the block's rows.
 class SelfDrawnFrame : public RleImage {
-public:
+  public:
     explicit SelfDrawnFrame(void* block, std::vector<Point>* draws) : RleImage(block), draws_(draws) {}
     bool Draw(DrawPort*, i16 x, i16 y, const Rect*) override {
         draws_->push_back(Point{x, y});
@@ -243,12 +269,12 @@ public:
         return 0;
     }
 
-private:
+  private:
     std::vector<Point>* draws_;
 };
 
 class SelfDrawnAnimation : public RleAnimatedImage {
-public:
+  public:
     explicit SelfDrawnAnimation(const char* name) { LoadResource(FourCC("ANMC"), name); }
     Image* MakeFrameImage(const RleBlockExtent& frame) override {
         ++made;

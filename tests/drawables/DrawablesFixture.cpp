@@ -30,7 +30,6 @@ DrawablesTest::DrawablesTest() {
     gMarkerWindow = platform::kNoWindow;
     app = std::make_unique<Application>();
     app->Init(nullptr);
-    app->dispatcher = new EventDispatcher(8);
     display = new Display();
     DisplayConfig config;
     EXPECT_EQ(display->Init(&config), 0);
@@ -75,7 +74,8 @@ void DrawablesTest::OpenLibrary() {
     for (const auto& [key, bytes] : entries_) EXPECT_TRUE(writer.Add(key.first, key.second, bytes, error)) << error;
     const std::vector<u8> packed = writer.Build(0);
     const std::string path = root_ + "/Art" + std::to_string(entries_.size()) + ".dat";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     library_ = std::make_unique<PackedResFile>(path.c_str());
     EXPECT_EQ(resources->AddLibrary(library_.get()), 0);
 }

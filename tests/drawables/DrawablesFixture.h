@@ -22,7 +22,7 @@
 #include "tools/lib/IndexImage.h"
 
 class DrawablesTest : public ::testing::Test {
-protected:
+  protected:
     DrawablesTest();
     ~DrawablesTest() override;
 
@@ -40,7 +40,7 @@ protected:
     Display* display = nullptr;
     ResourceManager* resources = nullptr;
 
-private:
+  private:
     void OpenLibrary();
 
     std::string root_;
@@ -50,7 +50,7 @@ private:
 
 // A destination of plain memory: 8-bit indices or 16-bit pixels, cleared to 0.
 class Canvas {
-public:
+  public:
     Canvas(u16 w, u16 h, u8 depth);
     DrawPort* Port() { return &port_; }
     u32 At(int x, int y);
@@ -59,14 +59,14 @@ public:
 
     OffscreenBitmap image;
 
-private:
+  private:
     DrawPort port_;
 };
 
 // A sprite that fills its visible area with one 16-bit value and notes the areas it
 // was asked to draw; onAnimate runs after the glide step.
 class BoxSprite : public Sprite {
-public:
+  public:
     BoxSprite(const Rect& r, i16 layer, u16 colour, int* deaths = nullptr);
     ~BoxSprite() override;
     bool Draw(DrawPort* port, const Rect* area) override;
@@ -80,7 +80,7 @@ public:
 
 // A plain drawable that notes each draw's area and palette slot.
 class ProbeDrawable : public Drawable {
-public:
+  public:
     explicit ProbeDrawable(const Rect& r, bool* alive = nullptr);
     ~ProbeDrawable() override;
     bool Draw(DrawPort* port, const Rect* area) override;
@@ -92,7 +92,7 @@ public:
 
 // Takes every event and keeps a copy.
 class EventLog : public EventHandler {
-public:
+  public:
     EventLog() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
         events.push_back(*e);

@@ -102,16 +102,32 @@ TEST_F(SpriteTest, ChangeFlags) {
         u32 flags;
     };
     const Case cases[] = {
-        {"an equal rectangle", [](Sprite& s) { s.SetBounds(Rect{10, 10, 20, 20}); }, 0},
-        {"another rectangle", [](Sprite& s) { s.SetBounds(Rect{10, 10, 21, 20}); }, kSpriteMoved},
+        {"an equal rectangle",
+         [](Sprite& s) {
+             s.SetBounds(Rect{10, 10, 20, 20});
+         },
+         0},
+        {"another rectangle",
+         [](Sprite& s) {
+             s.SetBounds(Rect{10, 10, 21, 20});
+         },
+         kSpriteMoved},
         {"no move", [](Sprite& s) { s.MoveBy(0, 0); }, 0},
-        {"a move", [](Sprite& s) { s.MoveBy(Point{0, -1}); }, kSpriteMoved},
+        {"a move",
+         [](Sprite& s) {
+             s.MoveBy(Point{0, -1});
+         },
+         kSpriteMoved},
         {"moving to where it is", [](Sprite& s) { s.MoveTo(10, 10); }, kSpriteMoved},
         {"hiding", [](Sprite& s) { s.Hide(false); }, kSpriteLookChanged},
         {"showing", [](Sprite& s) { s.Show(true); }, kSpriteLookChanged},
         {"the same layer", [](Sprite& s) { s.SetLayer(5); }, 0},
         {"another layer", [](Sprite& s) { s.SetLayer(6); }, kSpriteLayerChanged},
-        {"the same anchor", [](Sprite& s) { s.SetAnchor(Point{0, 0}); }, 0},
+        {"the same anchor",
+         [](Sprite& s) {
+             s.SetAnchor(Point{0, 0});
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ namespace {
 using Rects = std::vector<Rect>;
 
 class StageTest : public DrawablesTest {
-protected:
+  protected:
     StageTest() : stage(12, nullptr) {
         stage.ResumeUpdates();
         SetMs(1000);
@@ -50,13 +50,14 @@ TEST_F(StageTest, EachKindOfChangeCopiesItsRectangles) {
     };
     const Case cases[] = {
         {"nothing", [](Sprite&, Stage&) {}, {}},
-        {"a small move: the union of both places", [](Sprite& s, Stage&) { s.MoveBy(3, 2); },
-         {{100, 100, 123, 122}}},
-        {"a jump: both places", [](Sprite& s, Stage&) { s.MoveTo(300, 200); },
+        {"a small move: the union of both places", [](Sprite& s, Stage&) { s.MoveBy(3, 2); }, {{100, 100, 123, 122}}},
+        {"a jump: both places",
+         [](Sprite& s, Stage&) { s.MoveTo(300, 200); },
          {{100, 100, 120, 120}, {300, 200, 320, 220}}},
         {"hiding: the old place only", [](Sprite& s, Stage&) { s.Hide(false); }, {{100, 100, 120, 120}}},
         {"a layer change: its place", [](Sprite& s, Stage&) { s.SetLayer(9); }, {{100, 100, 120, 120}}},
-        {"removed: its place, also outside a frame", [](Sprite& s, Stage& stage) { stage.RemoveDrawable(&s, 1); },
+        {"removed: its place, also outside a frame",
+         [](Sprite& s, Stage& stage) { stage.RemoveDrawable(&s, 1); },
          {{100, 100, 120, 120}}},
         {"removed without invalidating", [](Sprite& s, Stage& stage) { stage.RemoveDrawable(&s, 0); }, {}},
     };
@@ -155,6 +156,10 @@ TEST_F(StageTest, HeldStagesAndStagesWithNothingDrawNoFrames) {
     EXPECT_TRUE(TakeCopies().empty());
     held.Refresh(1);
     EXPECT_EQ(TakeCopies(), (Rects{r}));
+
+    // Holds stop counting at 32000.
+    for (int i = 0; i < 40000; ++i) held.HoldUpdates();
+    EXPECT_EQ(held.holdCount, 32000);
 }
 
 TEST_F(StageTest, AStoppedFrameRateStillRefreshes) {
@@ -280,7 +285,7 @@ TEST_F(StageTest, ScrollingMovesTheLayersInRangeAndTheBackground) {
 
 // Notes every move the stage makes it.
 class MoveLog : public BoxSprite {
-public:
+  public:
     MoveLog() : BoxSprite(Rect{100, 0, 110, 10}, 1, 1) {}
     using BoxSprite::MoveBy;
     void MoveBy(i16 dx, i16 dy) override {

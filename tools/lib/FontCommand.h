@@ -1,0 +1,11 @@
+#pragma once
+// The vintrel-font command line, callable in-process so tests run it as users do:
+//   vintrel-font OUT.fnt --ttf FILE.ttf --size PX [--first 32] [--last 255]
+// writes a FONT resource of the code-page-1252 characters first..last rasterised from
+// the TrueType file at PX pixels, with the smoothing codes the engine's smooth font
+// draws. Returns the process exit code: 0 done, 1 refused input, 2 usage.
+#include <ostream>
+#include <string>
+#include <vector>
+
+int RunFontCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

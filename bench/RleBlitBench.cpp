@@ -84,8 +84,7 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 // The sprite as an 8-bit surface keyed on index 0.
 SurfacePtr SpriteSurface() {
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 8, SDL_PIXELFORMAT_INDEX8),
-                       SDL_FreeSurface);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSprite, kSprite, 8, SDL_PIXELFORMAT_INDEX8), SDL_FreeSurface);
     if (!surface) return surface;
     SDL_Color colours[256];
     const std::vector<PaletteEntry> entries = Colours();

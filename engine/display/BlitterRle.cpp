@@ -61,7 +61,8 @@ BlitterRle::ScaledRow BlitterRle::ScaledRowFor(u8 depth, bool mirrored, bool enl
     if (depth == 8) return &BlitterRle::StretchRow8;
     const bool l555 = greenBits == 5;
     if (enlarge) {
-        if (mirrored) return l555 ? &BlitterRle::StretchRowEnlargeMirrored555 : &BlitterRle::StretchRowEnlargeMirrored565;
+        if (mirrored)
+            return l555 ? &BlitterRle::StretchRowEnlargeMirrored555 : &BlitterRle::StretchRowEnlargeMirrored565;
         return l555 ? &BlitterRle::StretchRowEnlarge555 : &BlitterRle::StretchRowEnlarge565;
     }
     if (mirrored) return l555 ? &BlitterRle::StretchRowReduceMirrored555 : &BlitterRle::StretchRowReduceMirrored565;
@@ -123,8 +124,8 @@ bool BlitterRle::BlitScaled(void* source, u16 flags, DrawPort* port, const Rect*
 
     const BitmapHeader& header = *rle->header;
     StretchSetup setup;
-    SetupStretchBlit(&setup, u16(header.pixels.width), u16(header.pixels.height), u32(header.pixels.rowBytes),
-                     flags, port, dest, clipped, extent, sourceExtent, sourceOffset);
+    SetupStretchBlit(&setup, u16(header.pixels.width), u16(header.pixels.height), u32(header.pixels.rowBytes), flags,
+                     port, dest, clipped, extent, sourceExtent, sourceOffset);
     if (setup.countX <= 0 || setup.countY <= 0) return true;
 
     const std::ptrdiff_t bytes = depth / 8;
@@ -147,16 +148,14 @@ void BlitterRle::BlitRow8(const RleSource* source, u16 flags, i32 firstColumn, i
     WalkRleRowEither(Mirrored(flags), *source, firstColumn, columns, row, dst, PlainRule8{Keyed(flags)});
 }
 
-void BlitterRle::StretchRow8(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                             u16 sourceWidth, i32 row, u8* dst) {
-    WalkRleRowScaledEither(Mirrored(flags), *setup, *source, startX, sourceWidth, row, dst,
-                           PlainRule8{Keyed(flags)});
+void BlitterRle::StretchRow8(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                             i32 row, u8* dst) {
+    WalkRleRowScaledEither(Mirrored(flags), *setup, *source, startX, sourceWidth, row, dst, PlainRule8{Keyed(flags)});
 }
 
 void BlitterRle::PlainRow16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst,
                             bool mirrored) {
-    WalkRleRowEither(mirrored, *source, firstColumn, columns, row, dst,
-                     PlainRule16{gCurrentColorTable, Keyed(flags)});
+    WalkRleRowEither(mirrored, *source, firstColumn, columns, row, dst, PlainRule16{gCurrentColorTable, Keyed(flags)});
 }
 
 void BlitterRle::PlainScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
@@ -202,11 +201,11 @@ void BlitterRle::StretchRowReduceMirrored565(const StretchSetup* st, const RleSo
                                              u16 sourceWidth, i32 row, u8* dst) {
     PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, true);
 }
-void BlitterRle::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                     u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRle::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
+                                     i32 row, u8* dst) {
     PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
 }
-void BlitterRle::StretchRowReduce565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                     u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRle::StretchRowReduce565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
+                                     i32 row, u8* dst) {
     PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
 }

@@ -35,8 +35,8 @@ struct BlendRule {
             StorePixel16(d, table[index]);
         } else if (alpha > 0 && blend) {
             const u16 under = LoadPixel16(d);
-            StorePixel16(d, GreenBits == 5 ? Blend555(under, blend[index], alpha)
-                                           : Blend565(under, blend[index], alpha));
+            StorePixel16(d,
+                         GreenBits == 5 ? Blend555(under, blend[index], alpha) : Blend565(under, blend[index], alpha));
         }
     }
     void PutLiteral(u8* d, u8 index) { Put(d, index); }
@@ -75,8 +75,8 @@ void BlitterRleBlended::BlendRow(const RleSource* source, i32 firstColumn, i32 c
 }
 
 template <u8 GreenBits>
-void BlitterRleBlended::BlendScaledRow(const StretchSetup* setup, const RleSource* source, i32 startX,
-                                       u16 sourceWidth, i32 row, u8* dst, bool mirrored) {
+void BlitterRleBlended::BlendScaledRow(const StretchSetup* setup, const RleSource* source, i32 startX, u16 sourceWidth,
+                                       i32 row, u8* dst, bool mirrored) {
     WalkRleRowScaledEither(mirrored, *setup, *source, startX, sourceWidth, row, dst, BlendRule<GreenBits>(level));
 }
 

@@ -63,8 +63,8 @@ void BlitterRleRemap::BlitRow8(const RleSource* s, u16 flags, i32 first, i32 col
     WalkRleRowEither(Mirrored(flags), *s, first, columns, row, dst, ShadeRule8{shadeTable});
 }
 
-void BlitterRleRemap::StretchRow8(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                  u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRow8(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
+                                  i32 row, u8* dst) {
     WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst, ShadeRule8{shadeTable});
 }
 
@@ -84,8 +84,8 @@ void BlitterRleRemap::BlitRowMirrored16(const RleSource* s, u16, i32 first, i32 
     }
 }
 
-void BlitterRleRemap::StretchRow16(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                   u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRow16(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
+                                   i32 row, u8* dst) {
     if (greenBits == 5) {
         WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst,
                                ShadeRule16<5>{gCurrentColorTable});
@@ -101,12 +101,12 @@ void BlitterRleRemap::BlitRowMirrored555(const RleSource* s, u16 flags, i32 firs
 void BlitterRleRemap::BlitRowMirrored565(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
     BlitRowMirrored16(s, flags, first, columns, row, dst);
 }
-void BlitterRleRemap::StretchRowEnlargeMirrored555(const StretchSetup* st, const RleSource* s, u16 flags,
-                                                   i32 startX, u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRowEnlargeMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
+                                                   u16 sourceWidth, i32 row, u8* dst) {
     StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
-void BlitterRleRemap::StretchRowEnlargeMirrored565(const StretchSetup* st, const RleSource* s, u16 flags,
-                                                   i32 startX, u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRowEnlargeMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
+                                                   u16 sourceWidth, i32 row, u8* dst) {
     StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
 void BlitterRleRemap::StretchRowEnlarge555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
@@ -117,12 +117,12 @@ void BlitterRleRemap::StretchRowEnlarge565(const StretchSetup* st, const RleSour
                                            u16 sourceWidth, i32 row, u8* dst) {
     StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
-void BlitterRleRemap::StretchRowReduceMirrored555(const StretchSetup* st, const RleSource* s, u16 flags,
-                                                  i32 startX, u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRowReduceMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
+                                                  u16 sourceWidth, i32 row, u8* dst) {
     StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
-void BlitterRleRemap::StretchRowReduceMirrored565(const StretchSetup* st, const RleSource* s, u16 flags,
-                                                  i32 startX, u16 sourceWidth, i32 row, u8* dst) {
+void BlitterRleRemap::StretchRowReduceMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
+                                                  u16 sourceWidth, i32 row, u8* dst) {
     StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
 void BlitterRleRemap::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,

@@ -8,7 +8,7 @@
 #include "engine/display/BlitterRle.h"
 
 class BlitterRleRemap : public BlitterRle {
-public:
+  public:
     ~BlitterRleRemap() override;
 
     void BlitRow8(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst) override;
@@ -32,14 +32,13 @@ public:
                                      u16 sourceWidth, i32 row, u8* dst) override;
     void StretchRowReduceMirrored565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
                                      u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowReduce555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                             u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowReduce565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                             u16 sourceWidth, i32 row, u8* dst) override;
+    void StretchRowReduce555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                             i32 row, u8* dst) override;
+    void StretchRowReduce565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                             i32 row, u8* dst) override;
 
     // The unscaled 16-bit row drawn backwards, in the latest destination's layout.
-    virtual void BlitRowMirrored16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row,
-                                   u8* dst);
+    virtual void BlitRowMirrored16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst);
     // Every scaled 16-bit row: direction by flags, layout by the latest destination.
     virtual void StretchRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
                               u16 sourceWidth, i32 row, u8* dst);

@@ -12,7 +12,7 @@
 struct AnimationHeader;
 
 class ResourceImage : public Image {
-public:
+  public:
     // The resource, loaded through the application's resources and released with the
     // image.
     ResourceImage(u32 type, const char* name);
@@ -38,7 +38,7 @@ public:
     u8 owned = 0;
     void* block = nullptr;
 
-private:
+  private:
     void SetUp(const RleBlockExtent& extent);
     // The stored pixel under p, or nothing outside the image.
     RlePixel StoredPixel(const Point* p) const;

@@ -42,8 +42,8 @@ constexpr bool IsPooledRleFormat(u8 format) {
 }
 // Formats the run-length blitters draw.
 constexpr bool IsDrawnRleFormat(u8 format) {
-    return format == kBitmapRowCodedWithTable || format == kBitmapRunLengthPooled ||
-           format == kBitmapRunLengthAlpha || format == kBitmapRunLengthAlphaPooled;
+    return format == kBitmapRowCodedWithTable || format == kBitmapRunLengthPooled || format == kBitmapRunLengthAlpha ||
+           format == kBitmapRunLengthAlphaPooled;
 }
 constexpr bool HasAlphaCodes(u8 format) {
     return format == kBitmapRunLengthAlpha || format == kBitmapRunLengthAlphaPooled;

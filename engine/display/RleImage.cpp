@@ -33,8 +33,7 @@ RleImage::RleImage(void* b) : Image(0, 0, 0), block(b) {
 
 RleImage::~RleImage() = default;
 
-bool RleImage::DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect*, const Rect*,
-                          const Point*) {
+bool RleImage::DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect*, const Rect*, const Point*) {
     return Draw(port, dest->left, dest->top, clip);
 }
 

@@ -5,15 +5,15 @@
 #include "engine/display/Image.h"
 
 class RleImage : public Image {
-public:
+  public:
     // Over a frame's bitmap block, which stays the animation's.
     explicit RleImage(void* block);
     ~RleImage() override;
 
     bool Draw(DrawPort* port, i16 x, i16 y, const Rect* clip) override = 0;
     // Draw at dest's top-left corner, whatever the rectangles ask.
-    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent,
-                    const Rect* sourceExtent, const Point* sourceOffset) override;
+    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent, const Rect* sourceExtent,
+                    const Point* sourceOffset) override;
     i32 GetKind() override;
     // Inside, and for a transparent frame where GetPixel succeeds with a non-zero value.
     bool Contains(const Point* p) override;

@@ -36,7 +36,9 @@ inline void Fill16(u8* d, u16 v, i32 n) {
 }
 
 template <class Rule>
-concept ConstantRuns = requires(const Rule& rule, u8 index) { rule.RunValue(index); };
+concept ConstantRuns = requires(const Rule& rule, u8 index) {
+    rule.RunValue(index);
+};
 
 template <std::ptrdiff_t Step, class Rule>
 inline void PutRun(Rule& rule, u8* d, u8 index, i32 n) {
@@ -128,8 +130,8 @@ void WalkRleRow(const RleSource& source, i32 first, i32 columns, i32 row, u8* ds
 // samples; either way every code on the way is read, so alpha codes take effect. The
 // row ends early at an end code or at the source's width.
 template <int Dir, class Rule>
-void WalkRleRowScaled(const StretchSetup& setup, const RleSource& source, i32 startX, i32 sourceWidth, i32 row,
-                      u8* dst, Rule rule) {
+void WalkRleRowScaled(const StretchSetup& setup, const RleSource& source, i32 startX, i32 sourceWidth, i32 row, u8* dst,
+                      Rule rule) {
     constexpr std::ptrdiff_t kStep = std::ptrdiff_t(Dir) * Rule::kBytes;
     RleRow walk;
     if (startX < 0 || LocateRow(source, startX, sourceWidth, row, &walk)) return;

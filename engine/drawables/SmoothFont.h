@@ -5,7 +5,7 @@
 #include "engine/drawables/Font.h"
 
 class SmoothFont : public Font {
-public:
+  public:
     SmoothFont(u32 number, const char* name);
     ~SmoothFont() override;
 
@@ -16,6 +16,6 @@ public:
     void BlitGlyph180(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
     void BlitGlyph270(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
 
-private:
+  private:
     void BlitSmooth(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
 };

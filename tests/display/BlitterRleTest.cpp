@@ -70,7 +70,9 @@ TEST_F(BlitterRleTest, DrawsAsThePixelBlittersDrawTheDecodedImage) {
             auto reference = Decoded(*image);
 
             const int cw = 1 + int(rng() % 100), ch = 1 + int(rng() % 50);
-            Canvas drawn(cw, ch, layout.depth, layout.green6), expected(cw, ch, layout.depth, layout.green6);
+            const bool bottomUp = rng() % 4 == 0;
+            Canvas drawn(cw, ch, layout.depth, layout.green6, bottomUp);
+            Canvas expected(cw, ch, layout.depth, layout.green6, bottomUp);
             for (int y = 0; y < ch; ++y) {
                 for (int x = 0; x < cw; ++x) {
                     const u32 v = rng();
@@ -117,18 +119,43 @@ struct RowCase {
 };
 
 const RowCase kRowCases[] = {
-    {"mirrored_width_8_clipped_to_3", 8, {{0x87, 1, 2, 3, 4, 5, 6, 7, 8}}, kImageMirrored, 8, Rect{0, 0, 3, 1},
+    {"mirrored_width_8_clipped_to_3",
+     8,
+     {{0x87, 1, 2, 3, 4, 5, 6, 7, 8}},
+     kImageMirrored,
+     8,
+     Rect{0, 0, 3, 1},
      {{8, 7, 6, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched}}},
-    {"row_ending_after_a_literal", 10, {{0x83, 1, 2, 3, 4, 0xFF}}, 0, 10, {},
+    {"row_ending_after_a_literal",
+     10,
+     {{0x83, 1, 2, 3, 4, 0xFF}},
+     0,
+     10,
+     {},
      {{1, 2, 3, 4, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched, kUntouched}}},
     {"opaque_run_of_zero_is_drawn", 4, {{0x02, 0, 0x80, 5}}, 0, 4, {}, {{0, 0, 0, 5}}},
-    {"transparent_run_of_zero_is_skipped", 4, {{0x02, 0, 0x80, 5}}, kImageTransparent, 4, {},
+    {"transparent_run_of_zero_is_skipped",
+     4,
+     {{0x02, 0, 0x80, 5}},
+     kImageTransparent,
+     4,
+     {},
      {{kUntouched, kUntouched, kUntouched, 5}}},
-    {"literal_zero_is_drawn_when_transparent", 3, {{0x81, 0, 3, 0x60, 0}}, kImageTransparent, 3, {},
+    {"literal_zero_is_drawn_when_transparent",
+     3,
+     {{0x81, 0, 3, 0x60, 0}},
+     kImageTransparent,
+     3,
+     {},
      {{0, 3, kUntouched}}},
     {"alpha_codes_have_no_effect", 3, {{0x45, 0x61, 9, 0x81, 3, 4}}, kImageTransparent, 3, {}, {{9, 3, 4}}},
     {"flipped_rows_go_upwards", 1, {{0x80, 1}, {0x80, 2}, {0x80, 3}}, kImageFlipped, 1, {}, {{3}, {2}, {1}}},
-    {"clipped_start_inside_a_run_and_a_literal", 6, {{0x02, 4, 0x82, 7, 8, 9}}, 0, 6, Rect{2, 0, 5, 1},
+    {"clipped_start_inside_a_run_and_a_literal",
+     6,
+     {{0x02, 4, 0x82, 7, 8, 9}},
+     0,
+     6,
+     Rect{2, 0, 5, 1},
      {{kUntouched, kUntouched, 4, 7, 8, kUntouched}}},
 };
 
@@ -185,16 +212,43 @@ struct ScaleCase {
 const ScaleCase kScaleCases[] = {
     {"two_onto_four", 2, 4, 0, {0, 0, 4, 1}, {0, 0, 4, 1}, {0, 0, 2, 1}, {0, 0}, {1, 1, 1, 2}},
     {"ten_onto_four", 10, 4, 0, {0, 0, 4, 1}, {0, 0, 4, 1}, {0, 0, 10, 1}, {0, 0}, {1, 3, 5, 8}},
-    {"ten_onto_four_mirrored", 10, 4, kImageMirrored, {0, 0, 4, 1}, {0, 0, 4, 1}, {0, 0, 10, 1}, {0, 0},
-     {8, 5, 3, 1}},
-    {"offset_member_of_a_picture", 2, 8, 0, {4, 0, 8, 1}, {0, 0, 8, 1}, {0, 0, 4, 1}, {2, 0},
+    {"ten_onto_four_mirrored", 10, 4, kImageMirrored, {0, 0, 4, 1}, {0, 0, 4, 1}, {0, 0, 10, 1}, {0, 0}, {8, 5, 3, 1}},
+    {"offset_member_of_a_picture",
+     2,
+     8,
+     0,
+     {4, 0, 8, 1},
+     {0, 0, 8, 1},
+     {0, 0, 4, 1},
+     {2, 0},
      {kUntouched, kUntouched, kUntouched, kUntouched, 1, 1, 1, 2}},
-    {"samples_before_the_source_untouched", 2, 4, 0, {0, 0, 4, 1}, {0, 0, 4, 1}, {0, 0, 4, 1}, {2, 0},
+    {"samples_before_the_source_untouched",
+     2,
+     4,
+     0,
+     {0, 0, 4, 1},
+     {0, 0, 4, 1},
+     {0, 0, 4, 1},
+     {2, 0},
      {kUntouched, kUntouched, 1, 2}},
-    {"offset_with_enlarging", 2, 8, 0, {0, 0, 8, 1}, {0, 0, 8, 1}, {0, 0, 4, 1}, {1, 0},
+    {"offset_with_enlarging",
+     2,
+     8,
+     0,
+     {0, 0, 8, 1},
+     {0, 0, 8, 1},
+     {0, 0, 4, 1},
+     {1, 0},
      {kUntouched, kUntouched, kUntouched, 1, 1, 2, 2, kUntouched}},
     {"reaching_the_right_edge", 3, 6, 0, {0, 0, 6, 1}, {0, 0, 6, 1}, {0, 0, 3, 1}, {0, 0}, {1, 1, 1, 2, 2, 3}},
-    {"past_the_right_edge", 3, 6, 0, {2, 0, 8, 1}, {2, 0, 8, 1}, {0, 0, 3, 1}, {0, 0},
+    {"past_the_right_edge",
+     3,
+     6,
+     0,
+     {2, 0, 8, 1},
+     {2, 0, 8, 1},
+     {0, 0, 3, 1},
+     {0, 0},
      {kUntouched, kUntouched, 1, 1, 1, 2}},
 };
 
@@ -234,8 +288,8 @@ TEST_F(BlitterRleTest, DestinationsOfOtherDepthsAreRefused) {
         const Rect all{0, 0, 2, 1};
         const Rect wide{0, 0, 4, 2};
         const Point origin{0, 0};
-        for (Blitter* b : {static_cast<Blitter*>(&plain), static_cast<Blitter*>(&blended),
-                           static_cast<Blitter*>(&remap)}) {
+        for (Blitter* b :
+             {static_cast<Blitter*>(&plain), static_cast<Blitter*>(&blended), static_cast<Blitter*>(&remap)}) {
             EXPECT_FALSE(b->Blit(image->source, 0, canvas.Port(), 0, 0, &all));
             EXPECT_FALSE(b->BlitScaled(image->source, 0, canvas.Port(), &wide, &all, &wide, &all, &origin));
         }

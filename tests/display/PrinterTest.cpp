@@ -7,6 +7,7 @@
 #include "engine/display/BlitterRegistry.h"
 #include "engine/display/Printer.h"
 #include "engine/drawables/Drawable.h"
+#include "engine/drawables/DrawableImage.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/display/DisplayTestSupport.h"
 
@@ -246,8 +247,17 @@ TEST_F(PrinterTest, PrintImageSendsThePictureUprightAndLeavesItsFlags) {
     EXPECT_EQ(page.Pixel(20, 52), kWhite);
 }
 
+// The 24-bit colour a 5-5-5 pixel prints as.
+u32 Printed555(u32 v) {
+    const auto widen = [](u32 c) { return (c << 3) | (c >> 2); };
+    return (widen((v >> 10) & 31) << 16) | (widen((v >> 5) & 31) << 8) | widen(v & 31);
+}
+
+constexpr Rect kPhoto{400, 90, 464, 140};
+
 // A 640 x 480 picture: a red frame one pixel wide around it, a blue bar over the band
-// joins, a green block at the bottom right.
+// joins, a green block at the bottom right, and a bitmap of the test pattern across
+// the first join.
 struct Picture {
     explicit Picture(Point origin) {
         const auto at = [&](i32 l, i32 t, i32 r, i32 b) {
@@ -265,6 +275,10 @@ struct Picture {
             list.push_back(d.get());
             before.push_back(d->bounds);
         }
+        photo = std::make_unique<DrawableImage>(PatternBitmap(64, 50, 16, 0).release(), 1);
+        photo->bounds = at(kPhoto.left, kPhoto.top, kPhoto.right, kPhoto.bottom);
+        photoBounds = photo->bounds;
+        list.push_back(photo.get());
         list.push_back(nullptr);
     }
     // The colour the picture has at (x, y) of its own.
@@ -272,8 +286,15 @@ struct Picture {
         if (x == 0 || y == 0 || x == 639 || y == 479) return kRed;
         if (x >= 100 && x < 300 && y >= 110 && y < 250) return kBlue;
         if (x >= 500 && x < 600 && y >= 400) return kGreen;
+        const Point p{i16(x), i16(y)};
+        if (PointInRect(&p, &kPhoto)) {
+            const int px = x - kPhoto.left, py = y - kPhoto.top;
+            return Printed555((px + py * 64) % 5 == 0 ? 0x8000 : (px * 977 + py * 4099) & 0xFFFF);
+        }
         return kWhite;
     }
+    std::unique_ptr<DrawableImage> photo;
+    Rect photoBounds;
     std::vector<std::unique_ptr<Swatch>> items;
     std::vector<Drawable*> list;
     std::vector<Rect> before;
@@ -328,6 +349,7 @@ TEST_F(PrinterTest, PictureIsPrintedInOverlappingBandsRowForRow) {
         EXPECT_EQ(bar[1], (Rect{100, -9, 300, 131}));
         EXPECT_EQ(bar[2], (Rect{100, -128, 300, 12}));
         EXPECT_TRUE(picture.items[6]->drawnAt.empty());
+        EXPECT_EQ(picture.photo->bounds, picture.photoBounds);
     }
     platform::SetCurrent(&system_);
 }

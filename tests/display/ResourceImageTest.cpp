@@ -62,8 +62,7 @@ TEST_P(RoundTrip, GetPixelAndColourBoundsMatchThePictureInEveryOrientation) {
                         const u32 sy = (flags & kImageFlipped) ? h - 1 - y : y;
                         // Pixels past a row's end code have no colour; the uncoded start of
                         // a pooled row that starts inside the image counts as index 0.
-                        const u32 start =
-                            c.pooled ? LoadLE32(image->rle.rowTable + 4 * sy) >> kRleStartShift : 0;
+                        const u32 start = c.pooled ? LoadLE32(image->rle.rowTable + 4 * sy) >> kRleStartShift : 0;
                         const bool coded = colour != 0 || (sx < start && start < w) ||
                                            RlePixelAt(image->rle, i32(sx), i32(sy)).kind != RlePixel::kNone;
                         if (index != colour || !coded) continue;
@@ -98,9 +97,8 @@ TEST_F(ResourceImageTest, PackedRowsBeginWithAPendingRunOrSkipToTheirStart) {
     const std::vector<u8> pool = {0x8B, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0xFF};
     frame.insert(frame.end(), pool.begin(), pool.end());
     RleSource source;
-    ASSERT_TRUE(SetUpRleSource({frame.data(), u32(kBitmapHeaderSize + 4), frame.data() + kBitmapHeaderSize + 4,
-                                u32(pool.size())},
-                               &source));
+    ASSERT_TRUE(SetUpRleSource(
+        {frame.data(), u32(kBitmapHeaderSize + 4), frame.data() + kBitmapHeaderSize + 4, u32(pool.size())}, &source));
 
     RleRow walk;
     ASSERT_FALSE(LocateRow(source, 4, 20, 0, &walk));
@@ -175,7 +173,9 @@ struct BadBlock {
 std::vector<BadBlock> BadBlocks() {
     std::vector<BadBlock> cases;
     using Rows = std::vector<std::vector<u8>>;
-    auto entry = [](u32 w, const Rows& rows, u8 format = kBitmapRowCodedWithTable) { return RleEntry(w, rows, format); };
+    auto entry = [](u32 w, const Rows& rows, u8 format = kBitmapRowCodedWithTable) {
+        return RleEntry(w, rows, format);
+    };
     cases.push_back({"offset_past_the_block", [&] {
                          auto e = entry(4, {{0x83, 1, 2, 3, 4}});
                          StoreLE32(e.data() + kBitmapHeaderSize, 5);
@@ -264,7 +264,7 @@ TEST_F(ResourceImageTest, ABlockThatIsNoResourceBlockOrAMissingResourceIsEmpty) 
 }
 
 class OneBlockSource : public ResourceSource {
-public:
+  public:
     i16 GetResource(u32, const char* name, void** data) override {
         requested = name;
         *data = block;
@@ -277,7 +277,8 @@ public:
 
 TEST_F(ResourceImageTest, ALoadedResourceIsReleasedWithTheImage) {
     OneBlockSource source;
-    source.block = MakeBitmapBlock(RleEntry(3, {{0x82, 4, 5, 6}, {0x02, 0}}, kBitmapRowCodedWithTable, kImageTransparent));
+    source.block =
+        MakeBitmapBlock(RleEntry(3, {{0x82, 4, 5, 6}, {0x02, 0}}, kBitmapRowCodedWithTable, kImageTransparent));
     void* block = source.block;
     ResourceSource* previous = gResourceSource;
     gResourceSource = &source;
@@ -297,8 +298,8 @@ TEST_F(ResourceImageTest, ALoadedResourceIsReleasedWithTheImage) {
 
 TEST_F(ResourceImageTest, ContainsFollowsWhatIsDrawn) {
     // Row 0: literal 0, 5; run of two 0; run of two 8. Row 1 ends at once.
-    const std::vector<u8> entry = RleEntry(6, {{0x81, 0, 5, 0x01, 0, 0x01, 8}, {0xFF}}, kBitmapRowCodedWithTable,
-                                        kImageTransparent);
+    const std::vector<u8> entry =
+        RleEntry(6, {{0x81, 0, 5, 0x01, 0, 0x01, 8}, {0xFF}}, kBitmapRowCodedWithTable, kImageTransparent);
     CodedImage coded(entry);
     auto image = coded.MakeImage();
     const bool expected[] = {true, true, false, false, true, true};

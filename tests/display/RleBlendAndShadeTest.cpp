@@ -32,13 +32,23 @@ const PixelCase kPixelCases[] = {
     {"blend_555_level_16", Kind::kBlend, 16, false, {0x80, kWhite}, 0x0000, {0x3DEF}},
     {"blend_565_level_16", Kind::kBlend, 16, true, {0x80, kWhite}, 0x0000, {0x7BCF}},
     {"blend_level_20_alpha_code_0x4F_gives_10", Kind::kBlend, 20, false, {0x4F, 0x80, kWhite}, 0x0000, {0x2529}},
-    {"blend_level_1_alpha_code_0x40_leaves_the_row", Kind::kBlend, 1, false, {0x40, 0x81, kWhite, kWhite}, 0x1234,
+    {"blend_level_1_alpha_code_0x40_leaves_the_row",
+     Kind::kBlend,
+     1,
+     false,
+     {0x40, 0x81, kWhite, kWhite},
+     0x1234,
      {0x1234, 0x1234}},
     {"blend_alpha_holds_for_later_runs", Kind::kBlend, 32, false, {0x4F, 0x01, kWhite}, 0x0000, {0x3DEF, 0x3DEF}},
     {"blend_alpha_pixel", Kind::kBlend, 32, false, {0x6F, kWhite, 0x80, kWhite}, 0x0000, {0x3DEF, 0x3DEF}},
     {"blend_level_32_is_the_colour", Kind::kBlend, 32, true, {0x80, kWhite}, 0x1234, {0xFFFF}},
     {"blend_level_0_leaves_the_destination", Kind::kBlend, 0, true, {0x80, kWhite}, 0x1235, {0x1235}},
-    {"blend_never_draws_runs_of_zero", Kind::kBlend, 32, false, {0x00, 0, 0x7F, 0, 0x80, 0}, 0x1234,
+    {"blend_never_draws_runs_of_zero",
+     Kind::kBlend,
+     32,
+     false,
+     {0x00, 0, 0x7F, 0, 0x80, 0},
+     0x1234,
      {0x1234, 0x1234, 0x03E0}},  // a literal 0 is colour 0, green
     {"shade_555_one_quarter", Kind::kShade, 0, false, {0x00, 1}, 0x7FFF, {0x5EF7}},
     {"shade_555_two_quarters", Kind::kShade, 0, false, {0x00, 2}, 0x7FFF, {0x3DEF}},
@@ -47,15 +57,22 @@ const PixelCase kPixelCases[] = {
     {"shade_565_literal_zero", Kind::kShade, 0, true, {0x80, 0}, 0xFFFF, {0xFFDF}},
     {"shade_555_literal_zero", Kind::kShade, 0, false, {0x80, 0}, 0x7FFF, {0x7FFF}},
     {"shade_twice_darkens_twice", Kind::kShade, 0, false, {0x00, 1}, 0x7FFF, {0x4631}, 2},
-    {"shade_run_of_zero_untouched_when_transparent", Kind::kShade, 0, false, {0x01, 0}, 0x7FFF, {0x7FFF, 0x7FFF},
-     1, kImageTransparent},
+    {"shade_run_of_zero_untouched_when_transparent",
+     Kind::kShade,
+     0,
+     false,
+     {0x01, 0},
+     0x7FFF,
+     {0x7FFF, 0x7FFF},
+     1,
+     kImageTransparent},
     {"shade_run_of_zero_untouched_when_opaque", Kind::kShade, 0, false, {0x01, 0}, 0x7FFF, {0x7FFF, 0x7FFF}},
     {"shade_higher_indices_are_colours", Kind::kShade, 0, false, {0x81, 4, kWhite}, 0x1234, {0x09FE, 0x7FFF}},
     {"shade_alpha_codes_do_nothing", Kind::kShade, 0, false, {0x45, 0x62, 2}, 0x7FFF, {0x3DEF}},
 };
 
 class BlendShadeTest : public RleTest {
-protected:
+  protected:
     // Palette slot 1: white at kWhite, green at 0, (16, 120, 240) at 4.
     void UsePalettes(bool green6) {
         UseScreen(green6);
@@ -111,8 +128,8 @@ TEST_F(BlendShadeTest, TheBlendTableIsBuiltWhenFirstNeeded) {
 TEST_F(BlendShadeTest, AlphaCodesInClippedAwayColumnsStillCount) {
     UsePalettes(false);
     BlitterRleBlended blended;
-    for (const std::vector<u8>& row : {std::vector<u8>{0x47, 0x82, kWhite, kWhite, kWhite},
-                                       std::vector<u8>{0x67, kWhite, 0x81, kWhite, kWhite}}) {
+    for (const std::vector<u8>& row :
+         {std::vector<u8>{0x47, 0x82, kWhite, kWhite, kWhite}, std::vector<u8>{0x67, kWhite, 0x81, kWhite, kWhite}}) {
         CodedImage coded(RleEntry(3, {row}, kBitmapRunLengthAlpha));
         auto image = coded.MakeImage();
         image->SetPaletteSlot(kSlot);
@@ -155,8 +172,8 @@ TEST_F(BlendShadeTest, MirroredScaledBlendingWritesBackwardsInBothLayouts) {
             const Rect sourceExtent{0, 0, 2, 1};
             const Point origin{0, 0};
             EXPECT_TRUE(image->DrawScaled(canvas.Port(), &dest, nullptr, &dest, &sourceExtent, &origin));
-            const std::vector<u32> want = flags ? std::vector<u32>{0, half, half, half}
-                                                : std::vector<u32>{half, half, half, 0};
+            const std::vector<u32> want =
+                flags ? std::vector<u32>{0, half, half, half} : std::vector<u32>{half, half, half, 0};
             for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.Get(x, 0), want[x]) << green6 << " " << flags << " " << x;
             EXPECT_TRUE(canvas.BorderIntact());
         }
@@ -194,8 +211,7 @@ TEST_F(BlendShadeTest, AtLevel32WithoutAlphaCodesBlendingDrawsAsTheKeyedBlitter)
 TEST_F(BlendShadeTest, EightBitDestinationsAreNotBlended) {
     UsePalettes(false);
     // A literal, a hidden run, an alpha pixel; transparent flag set.
-    CodedImage coded(RleEntry(4, {{0x40, 0x80, kWhite, 0x01, 0, 0x61, 9}}, kBitmapRunLengthAlpha,
-                              kImageTransparent));
+    CodedImage coded(RleEntry(4, {{0x40, 0x80, kWhite, 0x01, 0, 0x61, 9}}, kBitmapRunLengthAlpha, kImageTransparent));
     auto image = coded.MakeImage();
     BlitterRleBlended blended;
     blended.level = 0;
@@ -247,8 +263,8 @@ TEST_F(BlendShadeTest, AnEnlargedShadowDarkensEachCoveredPixelOnce) {
         const Point origin{0, 0};
         EXPECT_TRUE(image->DrawScaled(canvas.Port(), &dest, nullptr, &dest, &sourceExtent, &origin));
         // 2 onto 4 samples 0, 0, 0, 1: three quarter-shades and a shade by nothing.
-        const std::vector<u32> want = flags ? std::vector<u32>{0x7FFF, 0x5EF7, 0x5EF7, 0x5EF7}
-                                            : std::vector<u32>{0x5EF7, 0x5EF7, 0x5EF7, 0x7FFF};
+        const std::vector<u32> want =
+            flags ? std::vector<u32>{0x7FFF, 0x5EF7, 0x5EF7, 0x5EF7} : std::vector<u32>{0x5EF7, 0x5EF7, 0x5EF7, 0x7FFF};
         for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.Get(x, 0), want[x]) << flags << " " << x;
     }
 }

@@ -48,8 +48,8 @@ TEST_F(RleConvertedTest, BitmapEntriesLoadAsImages) {
         const RlePicture picture = RandomPicture(rng, 300, 7, shape);
         RleEntryOptions options;
         options.alphaCodes = alphaCodes;
-        void* block = Convert(ConvertBitmapResource, FourCC("BMPC"), FourCC(".bmc"),
-                              EncodeRleBitmapEntry(picture, options));
+        void* block =
+            Convert(ConvertBitmapResource, FourCC("BMPC"), FourCC(".bmc"), EncodeRleBitmapEntry(picture, options));
         ASSERT_NE(block, nullptr);
         {
             ResourceImage image(block);

@@ -10,10 +10,10 @@
 #include "tools/lib/RleEncoder.h"
 
 struct PictureShape {
-    bool shownZeros = true;    // some shown pixels of index 0 (coded as literals)
-    bool alpha = false;        // partial alpha values
-    bool hidden = true;        // hidden pixels
-    bool edgesShown = false;   // the first and last pixel of every row shown
+    bool shownZeros = true;   // some shown pixels of index 0 (coded as literals)
+    bool alpha = false;       // partial alpha values
+    bool hidden = true;       // hidden pixels
+    bool edgesShown = false;  // the first and last pixel of every row shown
 };
 
 // Stretches of hidden pixels, solid colours, shown zeros and noise.
@@ -25,7 +25,7 @@ u8 ShownIndex(const RlePicture& picture, const std::vector<u8>& levels, u32 x, u
 // A coded image in memory as the converters leave it: a resource block for the offset
 // formats, or a frame block followed by its pool for the pooled ones.
 class CodedImage {
-public:
+  public:
     // Format 2 (6 with alpha codes) as a resource block, or 4 (7) over a pool.
     CodedImage(const RlePicture& picture, bool alphaCodes, bool pooled);
     // Raw bytes of a stored format 2 or 6 entry, made a resource block.
@@ -37,9 +37,9 @@ public:
     std::unique_ptr<ResourceImage> MakeImage();
     u8* Bytes() { return static_cast<u8*>(block_ ? block_ : frame_.data()); }
 
-private:
-    void* block_ = nullptr;       // resource block (offset formats)
-    std::vector<u8> frame_;       // frame block then pool (pooled formats)
+  private:
+    void* block_ = nullptr;  // resource block (offset formats)
+    std::vector<u8> frame_;  // frame block then pool (pooled formats)
     u32 frameSize_ = 0;
 };
 
@@ -52,7 +52,7 @@ void* MakeBitmapBlock(const std::vector<u8>& entry);
 
 // Display tests with blitters 0, 1, 20 and 21 registered.
 class RleTest : public DisplayTest {
-protected:
+  protected:
     RleTest();
     ~RleTest() override;
 };

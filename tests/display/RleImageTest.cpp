@@ -10,7 +10,7 @@ namespace {
 
 // Records its calls; every pixel reads as its column.
 class ProbeFrame : public RleImage {
-public:
+  public:
     using RleImage::RleImage;
     bool Draw(DrawPort*, i16 x, i16 y, const Rect*) override {
         draws.push_back(Point{x, y});

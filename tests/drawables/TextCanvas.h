@@ -14,7 +14,7 @@ constexpr u8 kTextSentinel8 = 0xA5;
 constexpr u16 kTextSentinel16 = 0x5A5A;
 
 class TextCanvas {
-public:
+  public:
     TextCanvas(int w, int h, u8 depth, bool green6 = false);
 
     DrawPort* Port() { return &port_; }
@@ -28,7 +28,7 @@ public:
     int Width() const { return w_; }
     int Height() const { return h_; }
 
-private:
+  private:
     u8* At(int x, int y) const;
 
     int w_, h_, bpp_, stride_;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr u8 H = 0;    // hidden
-constexpr u8 F = 32;   // fully shown
+constexpr u8 H = 0;   // hidden
+constexpr u8 F = 32;  // fully shown
 
 struct RowCase {
     const char* name;

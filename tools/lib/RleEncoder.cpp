@@ -155,7 +155,8 @@ bool RlePoolEncoder::AddFrame(const RlePicture& picture, const RleEntryOptions& 
     std::vector<u32> table;
     for (u32 y = 0; y < image.height; ++y) {
         const u8* rowLevels = levels.data() + size_t(y) * image.width;
-        const u32 shown = u32(std::find_if(rowLevels, rowLevels + image.width, [](u8 l) { return l != 0; }) - rowLevels);
+        const u32 shown =
+            u32(std::find_if(rowLevels, rowLevels + image.width, [](u8 l) { return l != 0; }) - rowLevels);
         const u32 start = std::min(shown, kMaxStart);
         std::vector<u8> codes;
         EncodeRleRow(image.Row(y), rowLevels, start, image.width, codes);

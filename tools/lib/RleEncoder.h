@@ -26,7 +26,7 @@ struct RleEntryOptions {
     bool alphaCodes = false;  // formats 6 and 7 instead of 2 and 4
     u32 paletteId = 0;
     u16 drawFlags = 0;  // the transparent flag is added when some pixel is hidden
-    i16 left = 0;  // the image rectangle's top-left; right and bottom follow from the size
+    i16 left = 0;       // the image rectangle's top-left; right and bottom follow from the size
     i16 top = 0;
 };
 
@@ -40,11 +40,11 @@ void EncodeRleRow(const u8* indices, const u8* levels, u32 from, u32 width, std:
 
 // Row codes, each identical row stored once; offsets count from the first byte.
 class RleRowStore {
-public:
+  public:
     u32 Add(const std::vector<u8>& codes);
     const std::vector<u8>& Bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<u8> bytes_;
     std::map<std::vector<u8>, u32> offsets_;
 };
@@ -56,13 +56,13 @@ std::vector<u8> EncodeRleBitmapEntry(const RlePicture& picture, const RleEntryOp
 // The rows of an animation's pooled frames (format 4, or 7 with alpha codes). A row
 // starting right of column 1023 is coded from column 1023; the pool holds at most 4 MiB.
 class RlePoolEncoder {
-public:
+  public:
     // The frame's bitmap block (header and packed row table); false with a message
     // when the pool would pass its limit.
     bool AddFrame(const RlePicture& picture, const RleEntryOptions& options, std::vector<u8>& block,
                   std::string& error);
     const std::vector<u8>& Pool() const { return rows_.Bytes(); }
 
-private:
+  private:
     RleRowStore rows_;
 };

@@ -25,7 +25,7 @@ struct AppConfig {
 };
 
 class Application : public EventHandler {
-public:
+  public:
     // Uses the engine services installed at this moment (engine/core/EngineServices.h).
     Application();
     // Releases the services in a fixed order, skipping those that were never made:
@@ -91,7 +91,7 @@ public:
     // The dispatcher Init made, deleted by the teardown whichever one is current then.
     EventDispatcher* ownDispatcher = nullptr;
 
-private:
+  private:
     ValueList<Font*>::Node* FindFont(u32 number);
 
     EngineServices* services_;

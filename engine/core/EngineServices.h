@@ -15,7 +15,7 @@ class SoundChannelManager;
 struct AppConfig;
 
 class EngineServices {
-public:
+  public:
     virtual ~EngineServices() = default;
 
     // The start-up after the dispatcher: the resource manager with its converters, the

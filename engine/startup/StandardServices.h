@@ -5,7 +5,7 @@
 #include "engine/core/EngineServices.h"
 
 class StandardServices : public EngineServices {
-public:
+  public:
     i16 StartServices(Application& app, const AppConfig* config) override;
 
     void ClearBlitters() override;

@@ -1,11 +1,13 @@
-// The whole engine at work on the headless platform, from a packed data file the tools
-// build: the application starts, the test sets the display mode and gives the channel
-// manager its channels as the program will, fonts and strings load, a stage shows a
-// background, an animated sprite and a caption, a scripted click on the sprite starts
-// a voice line that plays to its end event, 60 frames of virtual time pass, and
-// everything shuts down. The last screen is compared with a golden checksum for each
-// 16-bit layout; the same pixels are kept as a PNG beside the test for reviewers.
-// VINTREL_UPDATE_GOLDEN=1 rewrites the pictures and prints the checksums to put here.
+// The whole engine at work, from a packed data file the tools build: the application
+// starts, the test sets the display mode and gives the channel manager its channels as
+// the program will, fonts and strings load, a stage shows a background, an animated
+// sprite and a caption, a scripted click on the sprite starts a voice line that plays
+// to its end event, 60 frames pass, and everything shuts down. On the headless
+// platform time is virtual and the last screen is compared with a golden checksum for
+// each 16-bit layout; the same pixels are kept as a PNG beside the test for reviewers
+// (VINTREL_UPDATE_GOLDEN=1 rewrites the pictures and prints the checksums to put
+// here). Under SDL's offscreen and dummy drivers the same scene runs in real time and
+// shows the same pixels.
 #include <unistd.h>
 
 #include <cstdio>
@@ -31,6 +33,7 @@
 #include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundOutput.h"
+#include "tests/platform/SdlFixture.h"
 #include "tests/startup/StartupFixture.h"
 #include "tools/lib/AfcEncoder.h"
 #include "tools/lib/AnimationPacker.h"
@@ -49,7 +52,8 @@ constexpr u8 kTextColour = 250;
 constexpr u32 kStepMs = 10;
 constexpr u32 kFillEveryMs = 30;
 constexpr u32 kRate = 22050;
-constexpr u32 kSceneMs = 5000;  // 60 frames at 12 a second
+constexpr int kSceneFrames = 60;
+constexpr int kClickFrame = 12;  // a second in
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 const Point kWalkerStart{100, 300};
@@ -110,7 +114,7 @@ std::vector<u8> VoiceLine() {
 
 // A sprite over an animation that shows its next frame and walks a step every frame.
 class WalkerSprite : public DrawableSprite {
-public:
+  public:
     WalkerSprite() : DrawableSprite(FourCC("ANMC"), "Walker.amc", &kWalkerStart, 10, false) {}
     void Animate(Stage* stage) override {
         DrawableSprite::Animate(stage);
@@ -121,7 +125,7 @@ public:
 };
 
 class CountingStage : public Stage {
-public:
+  public:
     CountingStage() : Stage(12, nullptr) {}
     void OnFrame() override {
         Stage::OnFrame();
@@ -132,7 +136,7 @@ public:
 
 // Starts the voice line when the sprite under it is clicked; hears when it ends.
 class VoiceStarter : public EventHandler {
-public:
+  public:
     explicit VoiceStarter(Sprite* target) : EventHandler(true, false, false, 0, 0), target_(target) {}
     bool Contains(Point* where) override { return target_->HitTest(where); }
     bool MouseDown(Point*, u16, u32, u16) override {
@@ -153,9 +157,14 @@ public:
     double startedAt = -1;
     double endedAt = -1;
 
-private:
+  private:
     Sprite* target_;
 };
+
+// The screen as 16-bit pixels of the layout, from 8-bit channels.
+u16 Narrow(u8 r, u8 g, u8 b, bool is565) {
+    return is565 ? u16((r >> 3) << 11 | (g >> 2) << 5 | b >> 3) : u16((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+}
 
 u32 Checksum(const std::vector<u16>& pixels) {
     return CalcCRC32(reinterpret_cast<const u8*>(pixels.data()), u32(pixels.size() * 2));
@@ -174,155 +183,269 @@ RgbPicture ToRgb(const std::vector<u16>& pixels, bool is565) {
     return picture;
 }
 
+// A data file with everything the scene loads.
+std::string WriteDataFile(const std::string& folder) {
+    std::vector<u8> font;
+    std::string error;
+    EXPECT_TRUE(ReadWholeFile(std::string(VINTREL_FONT_DATA) + "/DejaVuSans12.fnt", font, error)) << error;
+    const PackedAnimation walker = Walker();
+    EXPECT_EQ(walker.error, "");
+    PackedFileWriter writer;
+    const auto add = [&](const char* type, const char* name, std::vector<u8> bytes) {
+        EXPECT_TRUE(writer.Add(type, name, std::move(bytes), error)) << error;
+    };
+    add("PALX", "Scene.pal", ScenePalette());
+    add("BMPX", "Background.bmc", Background());
+    add("ANMC", "Walker.amc", walker.bytes);
+    add("FONT", "DejaVuSans12.fnt", font);
+    add("STR#", "FontNames.str", BuildStringList({"", "DejaVuSans12.fnt"}));
+    add("STR#", "Strings.str", BuildStringList({"Vintrel", "Click the ball to hear it"}));
+    add("VOIC", "Hello.afc", VoiceLine());
+    const std::vector<u8> packed = writer.Build(0);
+    const std::string path = folder + "/Demo.dat";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    return path;
+}
+
+// What the backend does for the scene: one pass of the main loop with its time moved
+// on, a click in window coordinates, the screen as 16-bit pixels.
+struct Backend {
+    std::function<void(Application&)> pass;
+    std::function<void(int x, int y)> click;
+    std::function<std::vector<u16>()> capture;
+    int passLimit;
+};
+
+struct SceneResult {
+    int frames = 0;
+    int clicks = 0;
+    bool voiceStarted = false;
+    double voiceSeconds = -1;  // from the click to the end event, queue time
+    bool voiceStillPlaying = true;
+    std::vector<u16> screen;
+};
+
+// The program's font loading: entry n of "FontNames.str" names the FONT resource.
+void LoadFont(Application& app, u32 n) {
+    StringList names("FontNames.str");
+    const char* name = nullptr;
+    if (names.GetStringPtr(u16(n), &name) == 0) app.AddFont(new SmoothFont(n, name));
+}
+
+// Starts the application over the current platform with the engine services, plays
+// the scene and shuts everything down.
+SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
+    SceneResult result;
+    InstallEngineServices();
+    auto app = std::make_unique<Application>();
+    DisplayConfig display;
+    u8 sound = 1;
+    AppConfig config{&display, &sound};
+    EXPECT_EQ(app->Init(&config), 0);
+    PackedResFile library(dataFile.c_str());
+    EXPECT_EQ(app->resources->AddLibrary(&library), 0);
+    app->LoadStrings("Strings.str");
+    LoadFont(*app, kFontNumber);
+    const DisplayMode mode{kWidth, kHeight, 16, 1};
+    EXPECT_EQ(app->display->SetMode(&mode), 0);
+    SoundChannelConfig channels{kDefaultSoundChannels, kDefaultChannelBytes, nullptr};
+    EXPECT_EQ(app->soundChannels->Init(&channels), 0);
+    EXPECT_TRUE(app->display->paletteManager->LoadPalette(kSceneSlot, "Scene.pal"));
+    {
+        CountingStage stage;
+        auto* background = new DrawableImage(FourCC("BMPX"), "Background.bmc");
+        background->SetPaletteSlot(kSceneSlot);
+        stage.SetBackground(background, 1, 1);
+        auto* walker = new WalkerSprite;
+        walker->SetPaletteSlot(kSceneSlot);
+        stage.AddDrawable(walker, 1);
+        const char* text = nullptr;
+        EXPECT_EQ(app->strings->GetStringPtr(1, &text), 0);
+        Font* font = app->GetFont(kFontNumber);
+        EXPECT_NE(font, nullptr);
+        const Rect captionRect{120, 40, 520, 0};
+        auto* caption = new Caption(text, font, &captionRect, kJustifyCentre, kTextColour, 0);
+        caption->SetPaletteSlot(kSceneSlot);
+        stage.AddSprite(caption, 1, 20);
+        VoiceStarter starter(walker);
+        app->dispatcher->AddHandler(&starter);
+        stage.ResumeUpdates();
+
+        bool clicked = false;
+        for (int pass = 0; pass < backend.passLimit; ++pass) {
+            const bool voiceDone = starter.endedAt >= 0;
+            if (stage.frames >= kSceneFrames && voiceDone) break;
+            // The frames stop at 60; the voice line may still have to end.
+            if (stage.frames == kSceneFrames && stage.holdCount == 0) stage.HoldUpdates();
+            backend.pass(*app);
+            if (!clicked && stage.frames >= kClickFrame) {
+                const Rect* at = walker->GetBounds();
+                backend.click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
+                clicked = true;
+            }
+        }
+        result.frames = stage.frames;
+        result.clicks = starter.clicks;
+        result.voiceStarted = starter.started;
+        result.voiceSeconds = starter.endedAt - starter.startedAt;
+        result.voiceStillPlaying = app->soundChannels->IsSoundPlaying(kVoiceId);
+        result.screen = backend.capture();
+        app->dispatcher->RemoveHandler(&starter);
+        if (stage.holdCount) stage.ResumeUpdates();
+    }
+    // The program removes its fonts before it deletes the application.
+    app->RemoveFont(kFontNumber);
+    EXPECT_EQ(app->GetFont(kFontNumber), nullptr);
+    app.reset();
+    gDefaultAllocator = nullptr;  // it went with the application
+    SetEngineServices(nullptr);
+    return result;
+}
+
+void ExpectTheWholeScene(const SceneResult& run) {
+    EXPECT_EQ(run.frames, kSceneFrames);
+    EXPECT_EQ(run.clicks, 1);
+    EXPECT_TRUE(run.voiceStarted);
+    EXPECT_NEAR(run.voiceSeconds, 1.2, 0.15);
+    EXPECT_FALSE(run.voiceStillPlaying);
+    EXPECT_EQ(run.screen.size(), size_t(kWidth * kHeight));
+}
+
+// The golden picture as 16-bit pixels of the layout.
+std::vector<u16> GoldenScreen(const std::string& picture, bool is565) {
+    RgbPicture expected;
+    std::string error;
+    EXPECT_TRUE(ReadRgbPng(picture, expected, error)) << error;
+    std::vector<u16> pixels;
+    for (size_t i = 0; i + 2 < expected.rgb.size(); i += 3) {
+        pixels.push_back(Narrow(expected.rgb[i], expected.rgb[i + 1], expected.rgb[i + 2], is565));
+    }
+    return pixels;
+}
+
 struct Layout {
     const char* name;
-    platform::PixelFormat format;
+    bool is565;
     const char* picture;
     u32 checksum;
 };
 
+const std::vector<Layout> kLayouts = {
+    {"5-6-5", true, "EngineScene565.png", 0x41E5A60B},
+    {"5-5-5", false, "EngineScene555.png", 0x9454236A},
+};
+
+std::string PicturePath(const Layout& layout) { return std::string(VINTREL_SCENE_DATA) + "/" + layout.picture; }
+
 class EngineSceneTest : public StartupTest {
-protected:
+  protected:
     EngineSceneTest() {
         char pattern[] = "/tmp/vintrel-scene-XXXXXX";
         root_ = mkdtemp(pattern);
-        WriteDataFile();
     }
     ~EngineSceneTest() override { std::filesystem::remove_all(root_); }
 
-    void WriteDataFile() {
-        std::vector<u8> font;
-        std::string error;
-        ASSERT_TRUE(ReadWholeFile(std::string(VINTREL_FONT_DATA) + "/DejaVuSans12.fnt", font, error)) << error;
-        const PackedAnimation walker = Walker();
-        ASSERT_EQ(walker.error, "");
-        PackedFileWriter writer;
-        const auto add = [&](const char* type, const char* name, std::vector<u8> bytes) {
-            ASSERT_TRUE(writer.Add(type, name, std::move(bytes), error)) << error;
-        };
-        add("PALX", "Scene.pal", ScenePalette());
-        add("BMPX", "Background.bmc", Background());
-        add("ANMC", "Walker.amc", walker.bytes);
-        add("FONT", "DejaVuSans12.fnt", font);
-        add("STR#", "FontNames.str", BuildStringList({"", "DejaVuSans12.fnt"}));
-        add("STR#", "Strings.str", BuildStringList({"Vintrel", "Click the ball to hear it"}));
-        add("VOIC", "Hello.afc", VoiceLine());
-        const std::vector<u8> packed = writer.Build(0);
-        path_ = root_ + "/Demo.dat";
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-    }
-
-    // The program's font loading: entry n of "FontNames.str" names the FONT resource.
-    void LoadFont(u32 n) {
-        StringList names("FontNames.str");
-        const char* name = nullptr;
-        if (names.GetStringPtr(u16(n), &name) == 0) app->AddFont(new SmoothFont(n, name));
-    }
-
     // Moves the clock, the sound output, the fill timer and the main loop on together.
-    void Run(u32 fromMs, u32 toMs) {
-        for (u32 t = fromMs; t < toMs; t += kStepMs) {
-            system.Advance(kStepMs);
-            system.Audio().Mix(kRate * kStepMs / 1000);
-            if ((t + kStepMs) % kFillEveryMs < kStepMs) system.FireTimers();
-            app->RunOnce();
-        }
-    }
-
-    std::vector<u16> ScreenPixels() {
-        std::vector<u16> pixels;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) pixels.push_back(u16(system.ScreenPixel(x, y)));
-        }
-        return pixels;
-    }
-
-    // Runs the scene; the last screen.
-    std::vector<u16> PlayScene(const platform::PixelFormat& format) {
-        system.DisplayConfig().format16 = format;
-        EXPECT_EQ(Start(1), 0);
-        PackedResFile library(path_.c_str());
-        EXPECT_EQ(app->resources->AddLibrary(&library), 0);
-        app->LoadStrings("Strings.str");
-        LoadFont(kFontNumber);
-        const DisplayMode mode{kWidth, kHeight, 16, 1};
-        EXPECT_EQ(app->display->SetMode(&mode), 0);
-        SoundChannelConfig channels{kDefaultSoundChannels, kDefaultChannelBytes, nullptr};
-        EXPECT_EQ(app->soundChannels->Init(&channels), 0);
-        EXPECT_TRUE(app->display->paletteManager->LoadPalette(kSceneSlot, "Scene.pal"));
-
-        std::vector<u16> pixels;
-        {
-            CountingStage stage;
-            auto* background = new DrawableImage(FourCC("BMPX"), "Background.bmc");
-            background->SetPaletteSlot(kSceneSlot);
-            stage.SetBackground(background, 1, 1);
-            auto* walker = new WalkerSprite;
-            walker->SetPaletteSlot(kSceneSlot);
-            stage.AddDrawable(walker, 1);
-            const char* text = nullptr;
-            EXPECT_EQ(app->strings->GetStringPtr(1, &text), 0);
-            Font* font = app->GetFont(kFontNumber);
-            EXPECT_NE(font, nullptr);
-            const Rect captionRect{120, 40, 520, 0};
-            auto* caption = new Caption(text, font, &captionRect, kJustifyCentre, kTextColour, 0);
-            caption->SetPaletteSlot(kSceneSlot);
-            stage.AddSprite(caption, 1, 20);
-            VoiceStarter starter(walker);
-            app->dispatcher->AddHandler(&starter);
-            stage.ResumeUpdates();
-
-            Run(0, 1000);
-            const Rect* at = walker->GetBounds();
-            system.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
-            Run(1000, kSceneMs);
-
-            EXPECT_EQ(stage.frames, 60);
-            EXPECT_EQ(starter.clicks, 1);
-            EXPECT_TRUE(starter.started);
-            EXPECT_NEAR(starter.endedAt - starter.startedAt, 1.2, 0.1);
-            EXPECT_FALSE(app->soundChannels->IsSoundPlaying(kVoiceId));
-            pixels = ScreenPixels();
-            app->dispatcher->RemoveHandler(&starter);
-        }
-        // The program removes its fonts before it deletes the application.
-        app->RemoveFont(kFontNumber);
-        EXPECT_EQ(app->GetFont(kFontNumber), nullptr);
-        app.reset();
-        gDefaultAllocator = nullptr;  // it went with the application
-        EXPECT_EQ(LiveSoundChannels(), 0u);
-        EXPECT_EQ(system.LiveTimers(), 0);
-        return pixels;
+    Backend Headless() {
+        return Backend{[this](Application& app) {
+                           system.Advance(kStepMs);
+                           system.Audio().Mix(kRate * kStepMs / 1000);
+                           elapsedMs_ += kStepMs;
+                           if (elapsedMs_ % kFillEveryMs < kStepMs) system.FireTimers();
+                           app.RunOnce();
+                       },
+                       [this](int x, int y) { system.Click(x, y); },
+                       [this] {
+                           std::vector<u16> pixels;
+                           for (int y = 0; y < kHeight; ++y) {
+                               for (int x = 0; x < kWidth; ++x) pixels.push_back(u16(system.ScreenPixel(x, y)));
+                           }
+                           return pixels;
+                       },
+                       1000};
     }
 
     std::string root_;
-    std::string path_;
+    u32 elapsedMs_ = 0;
 };
 
 TEST_F(EngineSceneTest, TheSceneEndsOnTheGoldenScreenInBothLayouts) {
-    const std::vector<Layout> layouts = {
-        {"5-6-5", platform::Format565(), "EngineScene565.png", 0x41E5A60B},
-        {"5-5-5", platform::Format555(), "EngineScene555.png", 0x9454236A},
-    };
     const bool update = std::getenv("VINTREL_UPDATE_GOLDEN") != nullptr;
-    for (const Layout& layout : layouts) {
+    const std::string data = WriteDataFile(root_);
+    for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
-        const std::vector<u16> pixels = PlayScene(layout.format);
-        ASSERT_EQ(pixels.size(), size_t(kWidth * kHeight));
-        const std::string picture = std::string(VINTREL_SCENE_DATA) + "/" + layout.picture;
-        const RgbPicture drawn = ToRgb(pixels, layout.format.greenMask == 0x07E0);
-        std::string error;
+        system.DisplayConfig().format16 = layout.is565 ? platform::Format565() : platform::Format555();
+        elapsedMs_ = 0;
+        const SceneResult run = PlayScene(data, Headless());
+        ExpectTheWholeScene(run);
+        EXPECT_EQ(LiveSoundChannels(), 0u);
+        EXPECT_EQ(system.LiveTimers(), 0);
         if (update) {
-            ASSERT_TRUE(WriteRgbPng(picture, drawn, error)) << error;
-            std::printf("%s checksum 0x%08X\n", layout.name, Checksum(pixels));
+            std::string error;
+            ASSERT_TRUE(WriteRgbPng(PicturePath(layout), ToRgb(run.screen, layout.is565), error)) << error;
+            std::printf("%s checksum 0x%08X\n", layout.name, Checksum(run.screen));
             continue;
         }
-        EXPECT_EQ(Checksum(pixels), layout.checksum);
-        RgbPicture expected;
-        ASSERT_TRUE(ReadRgbPng(picture, expected, error)) << error;
-        EXPECT_TRUE(expected.rgb == drawn.rgb) << "the screen differs from " << picture;
+        EXPECT_EQ(Checksum(run.screen), layout.checksum);
+        EXPECT_TRUE(GoldenScreen(PicturePath(layout), layout.is565) == run.screen)
+            << "the screen differs from " << PicturePath(layout);
     }
 }
+
+// The same scene on the SDL backend, in real time: the same 60 frames, the same pixels.
+class SdlEngineSceneTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { sdl_test::UseHeadlessSdlDrivers(); }
+    void SetUp() override {
+        gDisplayWindow = platform::kNoWindow;
+        gMarkerWindow = platform::kNoWindow;
+    }
+    void Play(const Layout& layout);
+};
+
+void SdlEngineSceneTest::Play(const Layout& layout) {
+    sdl_test::TempFolder folder;
+    const std::string data = WriteDataFile(folder.Path());
+    std::string error;
+    std::unique_ptr<platform::SdlPlatform> system =
+        platform::SdlPlatform::Create(platform::SdlOptions{false, !layout.is565}, &error);
+    ASSERT_TRUE(system) << error;
+    system->SetLockFolder(folder.Path());
+    platform::SetCurrent(system.get());
+    platform::SdlPlatform& sdl = *system;
+    const Backend backend{[](Application& app) {
+                              app.RunOnce();
+                              SDL_Delay(1);  // the test's own pause; the engine's loop never waits
+                          },
+                          [&sdl](int x, int y) {
+                              const platform::WindowId window = sdl.DisplayWindow();
+                              sdl.PostMessage(window, platform::kMsgLButtonDown, platform::kMkLButton,
+                                              platform::MakePointParam(x, y));
+                              sdl.PostMessage(window, platform::kMsgLButtonUp, 0, platform::MakePointParam(x, y));
+                          },
+                          [&sdl, &layout] {
+                              int width = 0, height = 0;
+                              std::vector<u32> argb;
+                              EXPECT_TRUE(sdl.Screen().ReadBack(&width, &height, &argb));
+                              EXPECT_EQ(width, kWidth);
+                              EXPECT_EQ(height, kHeight);
+                              std::vector<u16> pixels;
+                              for (u32 p : argb) pixels.push_back(Narrow(u8(p >> 16), u8(p >> 8), u8(p), layout.is565));
+                              return pixels;
+                          },
+                          // Some 20 seconds of passes at most.
+                          20000};
+    const SceneResult run = PlayScene(data, backend);
+    ExpectTheWholeScene(run);
+    EXPECT_TRUE(GoldenScreen(PicturePath(layout), layout.is565) == run.screen)
+        << "the screen differs from " << PicturePath(layout);
+    platform::SetCurrent(nullptr);
+}
+
+// Each layout runs for five seconds of real time.
+TEST_F(SdlEngineSceneTest, TheSceneShowsTheGoldenScreenIn565) { Play(kLayouts[0]); }
+
+TEST_F(SdlEngineSceneTest, TheSceneShowsTheGoldenScreenIn555) { Play(kLayouts[1]); }
 
 }  // namespace

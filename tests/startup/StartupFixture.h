@@ -15,7 +15,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     StartupTest() {
         platform::SetCurrent(&system);
         gDisplayWindow = platform::kNoWindow;

@@ -47,8 +47,8 @@ bool StandardBlittersRegistered() {
 }
 
 bool AnyStandardBlitter() {
-    for (u32 n : {kBlitter8, kBlitter8Keyed, kBlitter16, kBlitter16Keyed, kBlitter16From565, kBlitterRle,
-                  kBlitterRleBlended}) {
+    for (u32 n :
+         {kBlitter8, kBlitter8Keyed, kBlitter16, kBlitter16Keyed, kBlitter16From565, kBlitterRle, kBlitterRleBlended}) {
         if (GetBlitter(n)) return true;
     }
     return false;
@@ -92,8 +92,7 @@ TEST_F(StartupTest, EachFailureStopsTheStartUpWhereItHappensAndTheTeardownReleas
              p.Audio().SetCaps(caps);
          },
          kErrNoSoundDevice, true, false},
-        {"no sound device, sound off", 0, [](HeadlessPlatform& p) { p.Audio().SetDeviceFails(true); }, 0, true,
-         false},
+        {"no sound device, sound off", 0, [](HeadlessPlatform& p) { p.Audio().SetDeviceFails(true); }, 0, true, false},
         {"sound switch 2 is off", 2, [](HeadlessPlatform&) {}, 0, true, false},
         {"sound on", 1, [](HeadlessPlatform&) {}, 0, true, true},
     };
@@ -202,11 +201,11 @@ TEST_F(StartupTest, SuspendPausesThePlayingSoundsFirstAndResumeRestartsThemLast)
 
 // A font that tells when it is deleted.
 class CountedFont : public Font {
-public:
+  public:
     CountedFont(u32 number, int* deaths) : Font(number, "Missing.fnt"), deaths_(deaths) {}
     ~CountedFont() override { ++*deaths_; }
 
-private:
+  private:
     int* deaths_;
 };
 
@@ -238,7 +237,7 @@ TEST_F(StartupTest, FontsAreFoundAndRemovedByNumberFirstRegisteredFirst) {
 }
 
 class StringsTest : public StartupTest {
-protected:
+  protected:
     StringsTest() {
         char pattern[] = "/tmp/vintrel-startup-XXXXXX";
         root_ = mkdtemp(pattern);

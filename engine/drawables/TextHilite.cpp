@@ -13,7 +13,7 @@ constexpr u32 kAllWords = 90000000;
 
 // A caption whose colour can change without its immediate redraw.
 class StateCaption : public Caption {
-public:
+  public:
     using Caption::Caption;
     bool DrawToScreen(bool flush, const Rect* clip, bool markDirty) override {
         return quiet_ || Caption::DrawToScreen(flush, clip, markDirty);
@@ -24,7 +24,7 @@ public:
         quiet_ = false;
     }
 
-private:
+  private:
     bool quiet_ = false;
 };
 
@@ -39,8 +39,8 @@ i32 WidestLine(const Font& font, const char* const* starts, u32 lines) {
 }
 }  // namespace
 
-TextHilite::TextHilite(u32 itemNumber, const char* text, Font* font, const Rect* rect, u8 justify, u8 normal,
-                       u8 hilite, u8 disabled, u8 backColor)
+TextHilite::TextHilite(u32 itemNumber, const char* text, Font* font, const Rect* rect, u8 justify, u8 normal, u8 hilite,
+                       u8 disabled, u8 backColor)
     : ClickHilite(rect, itemNumber),
       normalColor(normal),
       hiliteColor(hilite),

@@ -10,7 +10,7 @@ class Font;
 class TextReader;
 
 class TextHilite : public ClickHilite {
-public:
+  public:
     // The caption takes the rectangle (widened or heightened to the text where its
     // right or bottom is 0), and the item takes the caption's.
     TextHilite(u32 itemNumber, const char* text, Font* font, const Rect* rect, u8 justify, u8 normalColor,
@@ -38,7 +38,7 @@ public:
     u8 disabledColor;
     Caption* caption;  // owned; kept at the item's rectangle
 
-private:
+  private:
     // The caption's rectangle follows the item's, which whoever moves the item moves.
     void SyncCaption();
 };

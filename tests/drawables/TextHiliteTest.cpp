@@ -25,7 +25,7 @@ constexpr u8 kNormal = 21, kHilite = 22, kDisabled = 23;
 // Only the engine services know a font's number, so the application the fixture
 // builds gets services that know it and nothing else.
 class FontNumberServices : public EngineServices {
-public:
+  public:
     i16 StartServices(Application&, const AppConfig*) override { return 0; }
     void ClearBlitters() override {}
     void DeleteSoundChannels(SoundChannelManager*) override {}
@@ -45,7 +45,7 @@ struct WithFontNumberServices {
 };
 
 class TextHiliteTest : private WithFontNumberServices, public ItemTest {
-protected:
+  protected:
     TextHiliteTest() : font(MakeFont<Font>(LayoutFontImage())) {}
 
     std::unique_ptr<TextHilite> Make(const char* text, const Rect& r, u8 justify, u8 back = 0) {
@@ -68,19 +68,39 @@ TEST_F(TextHiliteTest, TheSensitiveBoxIsTheTextsOwn) {
         std::vector<Point> in, out;
     };
     const Case cases[] = {
-        {"start: right of a short text is not sensitive", "ABC", {100, 100, 200, 160}, 0,
-         {{100, 100}, {114, 105}}, {{115, 100}, {150, 100}, {100, 106}, {99, 100}}},
-        {"centre: (100 + 200 - 15) / 2", "ABC", {100, 100, 200, 160}, 1,
-         {{142, 100}, {156, 105}}, {{141, 100}, {157, 100}, {150, 106}}},
-        {"end: hugs the right edge", "ABC", {100, 100, 200, 160}, 2,
-         {{185, 100}, {199, 105}}, {{184, 100}, {200, 100}}},
+        {"start: right of a short text is not sensitive",
+         "ABC",
+         {100, 100, 200, 160},
+         0,
+         {{100, 100}, {114, 105}},
+         {{115, 100}, {150, 100}, {100, 106}, {99, 100}}},
+        {"centre: (100 + 200 - 15) / 2",
+         "ABC",
+         {100, 100, 200, 160},
+         1,
+         {{142, 100}, {156, 105}},
+         {{141, 100}, {157, 100}, {150, 106}}},
+        {"end: hugs the right edge",
+         "ABC",
+         {100, 100, 200, 160},
+         2,
+         {{185, 100}, {199, 105}},
+         {{184, 100}, {200, 100}}},
         // Three lines in a 30-wide rectangle: "AAAA " and "BBBB " measure 23 with their
         // spaces, "CCCC" 20.
-        {"three wrapped lines, whatever the rectangle's height", "AAAA BBBB CCCC", {100, 100, 130, 300}, 0,
-         {{100, 100}, {122, 117}, {110, 112}}, {{123, 110}, {110, 118}, {110, 200}}},
+        {"three wrapped lines, whatever the rectangle's height",
+         "AAAA BBBB CCCC",
+         {100, 100, 130, 300},
+         0,
+         {{100, 100}, {122, 117}, {110, 112}},
+         {{123, 110}, {110, 118}, {110, 200}}},
         {"a newline ends a line", "AB\nABCD", {100, 100, 200, 120}, 0, {{119, 111}}, {{120, 106}, {110, 112}}},
         {"an empty text", "", {100, 100, 200, 120}, 0, {}, {{100, 100}, {150, 110}}},
-        {"the line table holds 50 lines", sixtyLines.c_str(), {100, 100, 200, 1000}, 0, {{100, 100 + 49 * 6}},
+        {"the line table holds 50 lines",
+         sixtyLines.c_str(),
+         {100, 100, 200, 1000},
+         0,
+         {{100, 100 + 49 * 6}},
          {{100, 100 + 50 * 6}}},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Stage.h"
 #include "tests/drawables/ItemFixtures.h"
 
@@ -108,6 +109,16 @@ TEST_F(HiliteTest, ANewItemIsEnabledShownAndOrderedByItsNumber) {
     EXPECT_EQ(item.command.source, static_cast<void*>(&item));
     EXPECT_EQ(item.command.target, nullptr);
     EXPECT_EQ(item.command.data, 0);
+}
+
+TEST_F(HiliteTest, AStageAddsAnItemAsASpriteThatKnowsItsStage) {
+    Stage stage(12, nullptr);
+    auto* item = new ProbeHilite(kBox, 3);
+    DrawableSprite* sprite = stage.AddSpriteFor(item, 1, 40);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(item->stage, &stage);
+    EXPECT_EQ(sprite->layer, 40);
+    EXPECT_EQ(*sprite->GetBounds(), kBox);
 }
 
 TEST_F(HiliteTest, AHiddenItemIsNotHit) {

@@ -33,10 +33,10 @@ struct BevelLine {
 };
 
 constexpr BevelLine kBevel[] = {
-    {0, -1, 0, 0, 255},   {0, 0, -1, 0, 255},   {4, -4, -4, -4, 255}, {-4, -4, -4, 4, 255},
-    {1, -2, 1, 1, 7},     {1, 1, -2, 1, 7},     {3, -3, -3, -3, 7},   {-3, -3, -3, 3, 7},
-    {2, -3, 2, 2, 247},   {2, 2, -3, 2, 247},   {2, -2, -2, -2, 247}, {-2, -2, -2, 2, 247},
-    {3, -4, 3, 3, 248},   {3, 3, -4, 3, 248},   {1, -1, -1, -1, 248}, {-1, -1, -1, 1, 248},
+    {0, -1, 0, 0, 255}, {0, 0, -1, 0, 255}, {4, -4, -4, -4, 255}, {-4, -4, -4, 4, 255},
+    {1, -2, 1, 1, 7},   {1, 1, -2, 1, 7},   {3, -3, -3, -3, 7},   {-3, -3, -3, 3, 7},
+    {2, -3, 2, 2, 247}, {2, 2, -3, 2, 247}, {2, -2, -2, -2, 247}, {-2, -2, -2, 2, 247},
+    {3, -4, 3, 3, 248}, {3, 3, -4, 3, 248}, {1, -1, -1, -1, 248}, {-1, -1, -1, 1, 248},
 };
 
 i16 Along(i8 offset, i16 low, i16 high) { return i16(offset >= 0 ? low + offset : high + offset); }
@@ -210,7 +210,8 @@ void Dialog::SaveUnder() {
     i32 fromRowBytes = 0;
     if (!screen->Lock(&from, &fromRowBytes)) return;
     const u32 bytesPerPixel = screen->depth / 8u;
-    savedScreen = new OffscreenBitmap(u16(bounds.right - bounds.left), u16(bounds.bottom - bounds.top), screen->depth, 0);
+    savedScreen =
+        new OffscreenBitmap(u16(bounds.right - bounds.left), u16(bounds.bottom - bounds.top), screen->depth, 0);
     savedScreen->Fill(0);
     u8* to = nullptr;
     i32 toRowBytes = 0;

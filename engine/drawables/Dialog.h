@@ -17,7 +17,7 @@ constexpr u32 kDialogAcceptEvent = 40;
 constexpr u32 kDialogCancelEvent = 41;
 
 class Dialog : public EventHandler, public Drawable {
-public:
+  public:
     // Built hidden: the items exist and are registered with the dialog's own
     // dispatcher, which is not installed yet. A missing resource gives a dialog
     // without items and with an empty rectangle.
@@ -57,13 +57,13 @@ public:
     u8 running = 0;
     u32 result = 0;
 
-protected:
-    ItemList* itemList = nullptr;             // owned
-    OffscreenBitmap* savedScreen = nullptr;   // owned
-    void* resource = nullptr;                 // the ITM# block
+  protected:
+    ItemList* itemList = nullptr;                   // owned
+    OffscreenBitmap* savedScreen = nullptr;         // owned
+    void* resource = nullptr;                       // the ITM# block
     EventDispatcher* previousDispatcher = nullptr;  // the current one when shown
-    EventDispatcher* dispatcher_ = nullptr;   // owned
+    EventDispatcher* dispatcher_ = nullptr;         // owned
 
-private:
+  private:
     void MakeEndButton(u32 number, u32 command);
 };

@@ -14,7 +14,7 @@ constexpr u32 kCaretBlinkEvent = 20;
 constexpr double kCaretBlinkSeconds = 0.5;
 
 class EditText : public Hilite {
-public:
+  public:
     // A right or bottom of 0 takes 100 pixels and the font's line height + 2.
     EditText(const Rect* rect, u32 itemNumber, u16 tabOrder, Font* font, u16 maxLength);
     ~EditText() override;
@@ -61,7 +61,7 @@ public:
     // The creator of the "EditText" kind: text, tab order, font number, maximum length.
     static Drawable* Create(u32 itemNumber, const Rect* rect, TextReader* reader);
 
-protected:
+  protected:
     // Width of the first count characters of the text.
     i32 WidthOf(u32 count) const;
     // The caret's x offset from the left edge, or -1 when no caret can be drawn.
@@ -94,7 +94,7 @@ protected:
 };
 
 class EditNumber : public EditText {
-public:
+  public:
     // At most 9 characters; a right or bottom of 0 takes three digits' width and the
     // font's line height + 2.
     EditNumber(const Rect* rect, u32 itemNumber, u16 tabOrder, Font* font, bool allowMinus);
@@ -111,6 +111,6 @@ public:
     // The creator of the "EditNumber" kind: value, tab order, font number, minus allowed.
     static Drawable* Create(u32 itemNumber, const Rect* rect, TextReader* reader);
 
-private:
+  private:
     u8 allowMinus_ = 0;
 };

@@ -1,17 +1,20 @@
 #include "engine/drawables/EngineItemKinds.h"
 
+#include "engine/drawables/DrawableFrameRect.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/EditText.h"
 #include "engine/drawables/ImageHilite.h"
 #include "engine/drawables/ItemCreator.h"
 #include "engine/drawables/ItemList.h"
+#include "engine/drawables/TextHilite.h"
 
 namespace {
 
-// The image kind's creator leaves the rectangle alone but takes it writable.
-Drawable* CreateDrawableImageKind(u32 itemNumber, const Rect* itemRect, TextReader* reader) {
+// Creators that take the rectangle writable get a copy of it.
+template <Drawable* (*Create)(u32, Rect*, TextReader*)>
+Drawable* WithOwnRect(u32 itemNumber, const Rect* itemRect, TextReader* reader) {
     Rect r = *itemRect;
-    return CreateDrawableImageItem(itemNumber, &r, reader);
+    return Create(itemNumber, &r, reader);
 }
 
 struct Kind {
@@ -21,11 +24,13 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
+    {"DrawableFrameRect", WithOwnRect<CreateDrawableFrameRectItem>, false},
     {"ImageHilite", CreateImageHilite, true},
+    {"TextHilite", TextHilite::Create, true},
     {"EditText", EditText::Create, true},
     {"EditNumber", EditNumber::Create, true},
     {"ItemList", CreateItemListItem, false},
-    {"DrawableImage", CreateDrawableImageKind, false},
+    {"DrawableImage", WithOwnRect<CreateDrawableImageItem>, false},
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ struct ItemEntry {
 };
 
 class ItemList : public Drawable {
-public:
+  public:
     // The ITM# resource of that name, kept until the list goes. A caller's rectangle
     // (may be null) replaces the text's own; a right or bottom of 0 grows to the items.
     // A missing resource gives an empty list at {0,0,0,0}.
@@ -52,7 +52,7 @@ public:
 
     const std::vector<ItemEntry>& Items() const { return items_; }
 
-private:
+  private:
     void Parse(const u8* text, u32 size, const Rect* rect);
     void ReadRecords(bool growWidth, bool growHeight);
     void MoveItems(i16 dx, i16 dy);

@@ -37,7 +37,7 @@ Drawable* NotedNull(u32 n, const Rect* r, TextReader* t) { return Noting(CreateN
 }  // namespace
 
 class ItemKindTestAccess : public ItemKindTest {
-public:
+  public:
     static std::vector<Rect>& Handed() { return handed; }
 };
 

@@ -19,7 +19,7 @@ constexpr u32 kTestFont = 7;
 
 // Fires its command when released inside itself after a press; notes every release.
 class PushItem : public Hilite {
-public:
+  public:
     PushItem(const Rect& r, u32 itemNumber) : Hilite(&r, itemNumber, nullptr, 0) {}
     bool Draw(DrawPort* port, const Rect* area);
     bool MouseDown(Point*, u16, u32, u16) override { return true; }
@@ -33,7 +33,7 @@ public:
 // Engine services that only know fonts (the fixture starts everything else itself);
 // installed before the fixture's application is made, so that it finds fonts by number.
 class FontServices : public EngineServices {
-public:
+  public:
     FontServices() { SetEngineServices(this); }
     ~FontServices() override { SetEngineServices(nullptr); }
     i16 StartServices(Application&, const AppConfig*) override { return 0; }
@@ -51,7 +51,7 @@ public:
 // ProbeDrawable; "Null" reads one number and builds nothing. Each creator notes the
 // rectangle it was handed.
 class ItemKindTest : private FontServices, public ItemTest {
-protected:
+  protected:
     ItemKindTest();
     ~ItemKindTest() override;
 
@@ -60,7 +60,7 @@ protected:
 
 // Font 7 of the application: the layout font (letters 5 wide, line height 6).
 class FontItemTest : public ItemKindTest {
-protected:
+  protected:
     FontItemTest();
     ~FontItemTest() override;
     Font* font = nullptr;  // the application's, removed with the test
@@ -70,13 +70,13 @@ protected:
 // are used up it lets a few passes go by, then clears the running flag, so a loop
 // that never ends fails instead of hanging.
 class Script {
-public:
+  public:
     explicit Script(Application* app);
     ~Script();
     void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
     bool RanOut() const { return ranOut_; }
 
-private:
+  private:
     static void Pass(void* self);
     Application* app_;
     std::deque<std::function<void()>> steps_;

@@ -21,7 +21,7 @@ constexpr u32 kId = 501;
 
 // Answers CanEndOk and CanEndCancel as told and counts the questions and the saves.
 class TestDialog : public Dialog {
-public:
+  public:
     TestDialog(const char* name = "Panel") : Dialog(name, kId) {}
     bool CanEndOk() override {
         ++okAsked;
@@ -44,7 +44,7 @@ public:
 };
 
 class DialogTest : public ItemKindTest {
-protected:
+  protected:
     DialogTest() : screenDispatcher(app->dispatcher), script(app.get()) {
         AddResource(kItmType, "Panel", std::vector<u8>(kPanel, kPanel + sizeof kPanel - 1));
         PaintScreen();
@@ -226,6 +226,26 @@ TEST_F(DialogTest, AScreenButtonHeldWhenTheDialogShowsIsReleasedFarAwayAndDoesNo
     EXPECT_EQ(screenDispatcher->Capture(), nullptr);
 }
 
+// Lit only while it has the hover; hears the pointer coming and going.
+class HoverItem : public ProbeHilite {
+  public:
+    explicit HoverItem(const Rect& r) : ProbeHilite(r, 8) { --hoverOff; }
+};
+
+TEST_F(DialogTest, TheScreensItemUnderThePointerIsLitAgainWhenTheDialogEnds) {
+    HoverItem under(Rect{110, 110, 160, 130});  // below the dialog's item 1
+    screenDispatcher->AddHandler(&under);
+    Move(kItem1.x, kItem1.y);
+    ASSERT_EQ(screenDispatcher->Hover(), &under);
+    TestDialog dialog;
+    script.Then([&] {
+        EXPECT_EQ(screenDispatcher->Hover(), nullptr);
+        system.Click(kItem1.x, kItem1.y);
+    });
+    EXPECT_EQ(dialog.DoModal(), 40u);
+    EXPECT_EQ(screenDispatcher->Hover(), &under);
+}
+
 TEST_F(DialogTest, AMissingResourceGivesAnEmptyDialog) {
     TestDialog dialog("Nowhere");
     EXPECT_EQ(*dialog.GetBounds(), (Rect{0, 0, 0, 0}));
@@ -261,13 +281,20 @@ TEST_F(DialogTest, TheBevelledFrameMatchesThePicture) {
 
     auto rgb = [](u32 index) -> std::array<u8, 3> {
         switch (index) {
-            case 0: return {40, 60, 140};
-            case 1: return {0, 0, 0};
-            case 7: return {160, 160, 160};
-            case 247: return {100, 100, 100};
-            case 248: return {60, 60, 60};
-            case 255: return {255, 255, 255};
-            default: return {255, 0, 255};
+            case 0:
+                return {40, 60, 140};
+            case 1:
+                return {0, 0, 0};
+            case 7:
+                return {160, 160, 160};
+            case 247:
+                return {100, 100, 100};
+            case 248:
+                return {60, 60, 60};
+            case 255:
+                return {255, 255, 255};
+            default:
+                return {255, 0, 255};
         }
     };
     RgbPicture drawn{32, 22, {}};

@@ -32,7 +32,7 @@ std::vector<Stroke> operator+(std::vector<Stroke> a, const std::vector<Stroke>& 
 struct KeyCase {
     const char* what;
     const char* text;
-    i16 width;       // of the field; letters are 5 wide, 'W' 9
+    i16 width;  // of the field; letters are 5 wide, 'W' 9
     u16 maxLength;
     std::vector<Stroke> strokes;
     std::string result;
@@ -41,7 +41,7 @@ struct KeyCase {
 };
 
 class EditTextTest : public FontItemTest {
-protected:
+  protected:
     EditTextTest() : commands(&journal) { Dispatcher()->AddHandler(&commands); }
 
     // Focused in the current dispatcher, which selects the whole text.
@@ -66,19 +66,18 @@ TEST_F(EditTextTest, KeyScriptsGiveTheirTextAndSelection) {
         {"Backspace at the end", "hello", 100, 20, end + std::vector<Stroke>{{kKeyBackspace}}, "hell", 4, 4, 0},
         {"Backspace at 0 does nothing", "hello", 100, 20, home + std::vector<Stroke>{{kKeyBackspace}}, "hello", 0, 0,
          0},
-        {"Delete in the middle", "hello", 100, 20, home + std::vector<Stroke>{{kKeyRight}, {kKeyDelete}}, "hllo", 1,
-         1, 0},
-        {"Delete at the end does nothing", "hello", 100, 20, end + std::vector<Stroke>{{kKeyDelete}}, "hello", 5, 5,
+        {"Delete in the middle", "hello", 100, 20, home + std::vector<Stroke>{{kKeyRight}, {kKeyDelete}}, "hllo", 1, 1,
          0},
+        {"Delete at the end does nothing", "hello", 100, 20, end + std::vector<Stroke>{{kKeyDelete}}, "hello", 5, 5, 0},
         {"Backspace and Delete take a selection", "hello", 100, 20, std::vector<Stroke>{{kKeyBackspace}}, "", 0, 0, 0},
         {"Left collapses a selection to its start", "hello", 100, 20, {{kKeyLeft}}, "hello", 0, 0, 0},
         {"Right collapses a selection to its end", "hello", 100, 20, {{kKeyRight}}, "hello", 5, 5, 0},
         {"Left stops at 0", "hello", 100, 20, home + std::vector<Stroke>{{kKeyLeft}}, "hello", 0, 0, 0},
         {"Right stops at the end", "hello", 100, 20, end + std::vector<Stroke>{{kKeyRight}}, "hello", 5, 5, 0},
-        {"Shift+Left at 0 changes nothing", "hello", 100, 20, home + std::vector<Stroke>{{kKeyLeft, S}}, "hello", 0,
-         0, 0},
-        {"Shift+Right at the end changes nothing", "hello", 100, 20, end + std::vector<Stroke>{{kKeyRight, S}},
-         "hello", 5, 5, 0},
+        {"Shift+Left at 0 changes nothing", "hello", 100, 20, home + std::vector<Stroke>{{kKeyLeft, S}}, "hello", 0, 0,
+         0},
+        {"Shift+Right at the end changes nothing", "hello", 100, 20, end + std::vector<Stroke>{{kKeyRight, S}}, "hello",
+         5, 5, 0},
         {"Shift+Left twice from the end", "hello", 100, 20, end + std::vector<Stroke>{{kKeyLeft, S}, {kKeyLeft, S}},
          "hello", 3, 5, 0},
         {"then Shift+Right gives back from the start", "hello", 100, 20,
@@ -140,14 +139,13 @@ TEST_F(EditTextTest, NumberFieldsTakeDigitsAndOneLeadingMinus) {
         {"a second minus is refused", true, 12, Typed("--5"), "-5", 1},
         {"a minus after position 0 is refused", true, 12, end + Typed("-"), "12", 1},
         {"a minus before a minus is refused", true, -5, home + Typed("-"), "-5", 1},
-        {"a minus may replace a leading minus", true, -5, home + std::vector<Stroke>{{kKeyRight, S}} + Typed("-"),
-         "-5", 0},
+        {"a minus may replace a leading minus", true, -5, home + std::vector<Stroke>{{kKeyRight, S}} + Typed("-"), "-5",
+         0},
         {"no minus where none is allowed", false, 12, end + Typed("-"), "12", 1},
         {"letters are refused", true, 12, end + Typed("a1"), "121", 1},
         {"at most nine characters", true, 0, Typed("1234567890"), "123456789", 1},
-        {"editing keys work as in text fields", true, 987, end + std::vector<Stroke>{{kKeyBackspace}, {kKeyLeft}} +
-                                                               Typed("0"),
-         "908", 0},
+        {"editing keys work as in text fields", true, 987,
+         end + std::vector<Stroke>{{kKeyBackspace}, {kKeyLeft}} + Typed("0"), "908", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,7 +217,7 @@ TEST_F(EditTextTest, ZeroSizesComeFromTheFont) {
 }
 
 class CaretTest : public EditTextTest {
-protected:
+  protected:
     CaretTest() { system.SetAutoAdvance(0); }
     // Moves the virtual clock on and runs one update of the timer queue.
     void After(u32 ms) {

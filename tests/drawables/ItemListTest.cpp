@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/drawables/EditText.h"
+#include "engine/drawables/EngineItemKinds.h"
 #include "engine/drawables/ItemList.h"
 #include "tests/drawables/DialogFixtures.h"
 
@@ -22,40 +23,73 @@ struct ParseCase {
     std::vector<Rect> handed;  // what the creators were given, in record order
 };
 
-
 class ItemListTest : public FontItemTest {};
 
 TEST_F(ItemListTest, RecordsBuildTheirItemsAndTheListGrowsToThem) {
     const ParseCase cases[] = {
-        {"grows from a zero size", R"({100,50,0,0}, 1, "Probe", {10,10,60,30})", {}, {100, 50, 160, 80},
-         {{1, {110, 60, 160, 80}}}, {{110, 60, 160, 80}}},
+        {"grows from a zero size",
+         R"({100,50,0,0}, 1, "Probe", {10,10,60,30})",
+         {},
+         {100, 50, 160, 80},
+         {{1, {110, 60, 160, 80}}},
+         {{110, 60, 160, 80}}},
         {"relative rectangle follows the one read before",
-         R"({100,50,0,0}, 1, "Probe", {10,10,60,30}, 2, "Probe", {{5,5}})", {}, {100, 50, 165, 85},
-         {{1, {110, 60, 160, 80}}, {2, {115, 65, 165, 85}}}, {{110, 60, 160, 80}, {115, 65, 165, 85}}},
-        {"a right or bottom of 0 stays 0", R"({100,50,300,200}, 4, "Probe", {10,10,0,0})", {},
-         {100, 50, 300, 200}, {{4, {110, 60, 0, 0}}}, {{110, 60, 0, 0}}},
-        {"kinds match whatever their case", R"({0,0,0,0}, 1, "pROBE", {1,2,3,4}, 2, "PROBE", {5,6,7,8})", {},
-         {0, 0, 7, 8}, {{1, {1, 2, 3, 4}}, {2, {5, 6, 7, 8}}}, {{1, 2, 3, 4}, {5, 6, 7, 8}}},
+         R"({100,50,0,0}, 1, "Probe", {10,10,60,30}, 2, "Probe", {{5,5}})",
+         {},
+         {100, 50, 165, 85},
+         {{1, {110, 60, 160, 80}}, {2, {115, 65, 165, 85}}},
+         {{110, 60, 160, 80}, {115, 65, 165, 85}}},
+        {"a right or bottom of 0 stays 0",
+         R"({100,50,300,200}, 4, "Probe", {10,10,0,0})",
+         {},
+         {100, 50, 300, 200},
+         {{4, {110, 60, 0, 0}}},
+         {{110, 60, 0, 0}}},
+        {"kinds match whatever their case",
+         R"({0,0,0,0}, 1, "pROBE", {1,2,3,4}, 2, "PROBE", {5,6,7,8})",
+         {},
+         {0, 0, 7, 8},
+         {{1, {1, 2, 3, 4}}, {2, {5, 6, 7, 8}}},
+         {{1, 2, 3, 4}, {5, 6, 7, 8}}},
         {"an unknown kind ends the list",
-         R"({0,0,0,0}, 1, "Probe", {0,0,10,10}, 2, "Nothing", {0,0,90,90}, 3, "Probe", {0,0,20,20})", {},
-         {0, 0, 10, 10}, {{1, {0, 0, 10, 10}}}, {{0, 0, 10, 10}}},
+         R"({0,0,0,0}, 1, "Probe", {0,0,10,10}, 2, "Nothing", {0,0,90,90}, 3, "Probe", {0,0,20,20})",
+         {},
+         {0, 0, 10, 10},
+         {{1, {0, 0, 10, 10}}},
+         {{0, 0, 10, 10}}},
         {"a creator that builds nothing skips its record",
-         R"({0,0,0,0}, 1, "Null", {0,0,50,50}, 77, 2, "Probe", {0,0,20,20})", {}, {0, 0, 20, 20},
-         {{2, {0, 0, 20, 20}}}, {{0, 0, 50, 50}, {0, 0, 20, 20}}},
+         R"({0,0,0,0}, 1, "Null", {0,0,50,50}, 77, 2, "Probe", {0,0,20,20})",
+         {},
+         {0, 0, 20, 20},
+         {{2, {0, 0, 20, 20}}},
+         {{0, 0, 50, 50}, {0, 0, 20, 20}}},
         {"a caller's rectangle replaces the text's and does not grow",
-         R"({100,50,0,0}, 1, "Probe", {10,10,600,300})", Rect{20, 30, 40, 50}, {20, 30, 40, 50},
-         {{1, {30, 40, 620, 330}}}, {{30, 40, 620, 330}}},
+         R"({100,50,0,0}, 1, "Probe", {10,10,600,300})",
+         Rect{20, 30, 40, 50},
+         {20, 30, 40, 50},
+         {{1, {30, 40, 620, 330}}},
+         {{30, 40, 620, 330}}},
         {"a caller's rectangle with a zero right grows the width only",
-         R"({0,0,0,0}, 1, "Probe", {10,10,60,90})", Rect{20, 30, 0, 50}, {20, 30, 80, 50},
-         {{1, {30, 40, 80, 120}}}, {{30, 40, 80, 120}}},
-        {"a list rectangle that does not read leaves the list empty", R"(1, "Probe", {0,0,10,10})", {},
-         {0, 0, 0, 0}, {}, {}},
+         R"({0,0,0,0}, 1, "Probe", {10,10,60,90})",
+         Rect{20, 30, 0, 50},
+         {20, 30, 80, 50},
+         {{1, {30, 40, 80, 120}}},
+         {{30, 40, 80, 120}}},
+        {"a list rectangle that does not read leaves the list empty",
+         R"(1, "Probe", {0,0,10,10})",
+         {},
+         {0, 0, 0, 0},
+         {},
+         {}},
         {"edit fields size themselves from the font",
          R"({0,0,0,0}, 3, "EditText", {10,10,0,0}, "hi", 1, 7, 20,
             4, "EditNumber", {10,30,0,0}, -42, 2, 7, 1,
             5, "EditText", {0,0,10,10}, "no such font", 1, 99, 20,
             6, "Probe", {0,0,1,1})",
-         {}, {0, 0, 110, 38}, {{3, {10, 10, 110, 18}}, {4, {10, 30, 25, 38}}, {6, {0, 0, 1, 1}}}, {{0, 0, 1, 1}}},
+         {},
+         {0, 0, 110, 38},
+         {{3, {10, 10, 110, 18}}, {4, {10, 30, 25, 38}}, {6, {0, 0, 1, 1}}},
+         {{0, 0, 1, 1}}},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +227,7 @@ TEST_F(ItemListTest, TheRegistryKeepsDuplicatesAndUnregistersOnlyWhatMatches) {
     RegisterItemCreator("Twin", First, false);
     RegisterItemCreator("Twin", Second, false);
     EXPECT_EQ(RightOfOneRecord("twin"), 1);  // the first of a name is used
-    UnregisterItemCreator("Twin", nullptr);    // not registered: only traced
+    UnregisterItemCreator("Twin", nullptr);  // not registered: only traced
     UnregisterItemCreator("Other", First);
     EXPECT_EQ(RightOfOneRecord("Twin"), 1);
     UnregisterItemCreator("TWIN", First);  // the name matches without regard to case
@@ -208,6 +242,31 @@ TEST_F(ItemListTest, TheRegistryKeepsDuplicatesAndUnregistersOnlyWhatMatches) {
     RegisterItemCreator(nullptr, First, true);
     EXPECT_EQ(FindItemCreator("Ghost"), nullptr);
     EXPECT_EQ(RightOfOneRecord("Ghost"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemListTest, TheEngineRegistersItsKindsAndRemovesThemAgain) {
+    const std::pair<const char*, bool> kinds[] = {
+        {"DrawableFrameRect", false}, {"DrawableImage", false}, {"ItemList", false},  {"ImageHilite", true},
+        {"TextHilite", true},         {"EditText", true},       {"EditNumber", true},
+    };
+    for (const auto& [name, interactive] : kinds) {
+        const ItemCreatorEntry* entry = FindItemCreator(name);
+        ASSERT_NE(entry, nullptr) << name;
+        EXPECT_EQ(entry->interactive, interactive ? 1 : 0) << name;
+    }
+    const char text[] = R"({0,0,0,0}, 1, "DrawableFrameRect", {0,0,30,20}, 12,
+                           2, "TextHilite", {0,30,0,0}, "Go", 7, 0, 1, 2, 3)";
+    ItemList list(text, sizeof text - 1, nullptr, false);
+    ASSERT_EQ(list.Items().size(), 2u);
+    EXPECT_EQ(list.Items()[1].interactive, 1);
+
+    UnregisterEngineItemKinds();
+    for (const auto& [name, interactive] : kinds) EXPECT_EQ(FindItemCreator(name), nullptr) << name;
+    RegisterEngineItemKinds();  // for the fixture to remove
 }
 
 }  // namespace

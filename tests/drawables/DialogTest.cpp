@@ -6,6 +6,7 @@
 #include "engine/display/DirtyBitmap.h"
 #include "engine/drawables/Dialog.h"
 #include "engine/drawables/ItemList.h"
+#include "engine/drawables/Stage.h"
 #include "tests/drawables/DialogFixtures.h"
 #include "tools/lib/RgbPng.h"
 
@@ -244,6 +245,18 @@ TEST_F(DialogTest, TheScreensItemUnderThePointerIsLitAgainWhenTheDialogEnds) {
     });
     EXPECT_EQ(dialog.DoModal(), 40u);
     EXPECT_EQ(screenDispatcher->Hover(), &under);
+}
+
+TEST_F(DialogTest, EndingMarksTheDialogsAreaForTheStageBelow) {
+    Stage stage(12, nullptr);
+    stage.HoldUpdates();  // no frame may use the marks up before they are looked at
+    TestDialog dialog;
+    dialog.stage = &stage;
+    dialog.GetItemList()->SetStage(&stage);
+    ClickLater(kItem2);
+    EXPECT_EQ(dialog.DoModal(), 41u);
+    EXPECT_EQ(stage.dirtyBounds, (Rect{100, 100, 300, 200}));
+    EXPECT_EQ(dynamic_cast<Hilite*>(dialog.GetItem(1))->stage, &stage);
 }
 
 TEST_F(DialogTest, AMissingResourceGivesAnEmptyDialog) {

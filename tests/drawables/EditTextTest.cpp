@@ -292,3 +292,31 @@ TEST_F(EditTextTest, AnUnfocusedFieldDrawsNoSelectionAndNoCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditTextTest, PressesPlaceTheCaretAndDragsAndShiftPressesSelect) {
+    const Rect r{100, 10, 200, 20};
+    EditText field(&r, 5, 1, font, 20);
+    field.SetText("abcdef", false);
+    Dispatcher()->AddHandler(&field);
+    Press(111, 15);  // in the left half of the third character
+    EXPECT_EQ(Dispatcher()->Focus(), &field);
+    EXPECT_EQ(field.SelectionStart(), 2u);
+    EXPECT_EQ(field.SelectionEnd(), 2u);
+    Move(121, 15);
+    EXPECT_EQ(field.SelectionEnd(), 4u);
+    Move(101, 15);
+    EXPECT_EQ(field.SelectionStart(), 0u);
+    EXPECT_EQ(field.SelectionEnd(), 2u);
+    commands.events.clear();
+    Release(101, 15);
+    EXPECT_EQ(CommandsSent(), 1u);
+    Point p{126, 15};
+    Dispatcher()->MouseDown(&p, 1, kModShift);
+    Dispatcher()->MouseUp(&p, 1);
+    EXPECT_EQ(field.SelectionStart(), 2u);
+    EXPECT_EQ(field.SelectionEnd(), 5u);
+}
+
+}  // namespace

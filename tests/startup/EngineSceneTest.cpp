@@ -1,8 +1,10 @@
 // The whole engine at work, from a packed data file the tools build: the application
 // starts, the test sets the display mode and gives the channel manager its channels as
 // the program will, fonts and strings load, a stage shows a background, an animated
-// sprite and a caption, a scripted click on the sprite starts a voice line that plays
-// to its end event, 60 frames pass, and everything shuts down. On the headless
+// sprite whose frames cue a sound of a play list, a caption and an image button with a
+// caption of its own; a scripted click on the button plays its click sound and sends
+// its command, which starts a voice line that plays to its end event; 60 frames pass,
+// and everything shuts down. On the headless
 // platform time is virtual and the last screen is compared with a golden checksum for
 // each 16-bit layout; the same pixels are kept as a PNG beside the test for reviewers
 // (VINTREL_UPDATE_GOLDEN=1 rewrites the pictures and prints the checksums to put
@@ -22,10 +24,12 @@
 #include "engine/core/StringList.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/display/PaletteManager.h"
+#include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/ImageButton.h"
 #include "engine/drawables/SmoothFont.h"
 #include "engine/drawables/Stage.h"
 #include "engine/resources/PackedResFile.h"
@@ -33,6 +37,7 @@
 #include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundOutput.h"
+#include "engine/sound/SoundPlayList.h"
 #include "tests/platform/SdlFixture.h"
 #include "tests/startup/StartupFixture.h"
 #include "tools/lib/AfcEncoder.h"
@@ -47,6 +52,11 @@ namespace {
 
 constexpr u32 kSceneSlot = 5;
 constexpr u16 kVoiceId = 25000;
+constexpr u16 kClickSound = 11;
+constexpr u16 kStepSound = 12;
+constexpr u32 kButtonItem = 7;
+constexpr u8 kButtonTextColour = 246;
+const Point kButtonAt{480, 380};
 constexpr u32 kFontNumber = 1;
 constexpr u8 kTextColour = 250;
 constexpr u32 kStepMs = 10;
@@ -58,8 +68,8 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 const Point kWalkerStart{100, 300};
 
-// Dark blue to teal over indices 16..79; the walker's frames in 200..203; the text in
-// 250.
+// Dark blue to teal over indices 16..79; the walker's frames in 200..203, the button's
+// in 210..212, its caption in 246; the text in 250.
 std::vector<u8> ScenePalette() {
     std::vector<u8> rgb(256 * 3, 0);
     for (int i = 0; i < 64; ++i) {
@@ -71,6 +81,13 @@ std::vector<u8> ScenePalette() {
     for (int f = 0; f < 4; ++f) {
         for (int c = 0; c < 3; ++c) rgb[(200 + f) * 3 + c] = walker[f][c];
     }
+    const u8 face[3][3] = {{70, 110, 200}, {40, 70, 150}, {120, 120, 120}};
+    for (int f = 0; f < 3; ++f) {
+        for (int c = 0; c < 3; ++c) rgb[(210 + f) * 3 + c] = face[f][c];
+    }
+    rgb[kButtonTextColour * 3 + 0] = 250;
+    rgb[kButtonTextColour * 3 + 1] = 240;
+    rgb[kButtonTextColour * 3 + 2] = 120;
     rgb[kTextColour * 3 + 0] = 255;
     rgb[kTextColour * 3 + 1] = 250;
     rgb[kTextColour * 3 + 2] = 235;
@@ -104,6 +121,35 @@ PackedAnimation Walker() {
     return PackAnimation(spec);
 }
 
+// Normal, pressed and disabled: a rounded box, index 0 at its corners.
+PackedAnimation ButtonFace() {
+    AnimationSpec spec;
+    spec.x = kButtonAt.x;
+    spec.y = kButtonAt.y;
+    for (int f = 0; f < 3; ++f) {
+        AnimationFrameSpec frame;
+        frame.image = IndexImage(120, 40, u8(210 + f));
+        for (u32 y = 0; y < 40; ++y) {
+            for (u32 x = 0; x < 120; ++x) {
+                const bool corner = (x < 4 || x >= 116) && (y < 4 || y >= 36);
+                if (corner) frame.image.At(x, y) = 0;
+            }
+        }
+        frame.drawFlags = 1;
+        spec.frames.push_back(std::move(frame));
+    }
+    return PackAnimation(spec);
+}
+
+// A tone of `seconds` rising with `rise`.
+std::vector<u8> Tone(double seconds, u32 rise) {
+    PcmSound pcm;
+    pcm.samples.resize(size_t(kRate * seconds));
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+        pcm.samples[i] = i16(((i * (40 + i / rise)) % 400) * 40 - 8000);
+    return EncodeAfc(pcm, AfcEncodeOptions{});
+}
+
 // A rising tone of 1.2 seconds.
 std::vector<u8> VoiceLine() {
     PcmSound pcm;
@@ -111,18 +157,6 @@ std::vector<u8> VoiceLine() {
     for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = i16(((i * (40 + i / 500)) % 400) * 40 - 8000);
     return EncodeAfc(pcm, AfcEncodeOptions{});
 }
-
-// A sprite over an animation that shows its next frame and walks a step every frame.
-class WalkerSprite : public DrawableSprite {
-  public:
-    WalkerSprite() : DrawableSprite(FourCC("ANMC"), "Walker.amc", &kWalkerStart, 10, false) {}
-    void Animate(Stage* stage) override {
-        DrawableSprite::Animate(stage);
-        static_cast<AnimatedImage*>(content)->NextFrame();
-        MoveBy(4, 0);
-        SetChangeFlags(kSpriteLookChanged);
-    }
-};
 
 class CountingStage : public Stage {
   public:
@@ -134,31 +168,27 @@ class CountingStage : public Stage {
     int frames = 0;
 };
 
-// Starts the voice line when the sprite under it is clicked; hears when it ends.
-class VoiceStarter : public EventHandler {
+// The screen's side: the button's command starts the voice line, whose end it hears.
+class SceneScreen : public EventHandler {
   public:
-    explicit VoiceStarter(Sprite* target) : EventHandler(true, false, false, 0, 0), target_(target) {}
-    bool Contains(Point* where) override { return target_->HitTest(where); }
-    bool MouseDown(Point*, u16, u32, u16) override {
-        auto* voice = new AfcSound(kVoiceId, FourCC("VOIC"), "Hello.afc", kDefaultChannelBytes);
-        voice->SetNotifyTarget(this);
-        clicks++;
-        startedAt = gApplication->timerQueue->GetTime();
-        started = gApplication->soundChannels->PlaySound(voice, 1);
-        return false;
-    }
+    SceneScreen() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
+        if (e->type == kItemCommandEvent && e->ParamI32() == i32(kButtonItem)) {
+            auto* voice = new AfcSound(kVoiceId, FourCC("VOIC"), "Hello.afc", kDefaultChannelBytes);
+            voice->SetNotifyTarget(this);
+            ++commands;
+            startedAt = gApplication->timerQueue->GetTime();
+            started = gApplication->soundChannels->PlaySound(voice, 1);
+            return true;
+        }
         if (e->type == kSoundDoneEvent && e->ParamI32() == -2) endedAt = gApplication->timerQueue->GetTime();
-        return true;
+        return e->type == kSoundDoneEvent;
     }
 
-    int clicks = 0;
+    int commands = 0;
     bool started = false;
     double startedAt = -1;
     double endedAt = -1;
-
-  private:
-    Sprite* target_;
 };
 
 // The screen as 16-bit pixels of the layout, from 8-bit channels.
@@ -199,8 +229,15 @@ std::string WriteDataFile(const std::string& folder) {
     add("ANMC", "Walker.amc", walker.bytes);
     add("FONT", "DejaVuSans12.fnt", font);
     add("STR#", "FontNames.str", BuildStringList({"", "DejaVuSans12.fnt"}));
-    add("STR#", "Strings.str", BuildStringList({"Vintrel", "Click the ball to hear it"}));
+    add("STR#", "Strings.str", BuildStringList({"Vintrel", "Click the button to hear it", "Listen"}));
     add("VOIC", "Hello.afc", VoiceLine());
+    const PackedAnimation face = ButtonFace();
+    EXPECT_EQ(face.error, "");
+    add(face.type == FourCC("ANIM") ? "ANIM" : "ANMC", "Button.amc", face.bytes);
+    add("SOUN", "Click.afc", Tone(0.2, 100));
+    add("SOUN", "Step.afc", Tone(0.1, 50));
+    const std::string list = "Click, 11\r\nStep, 12\r\n";
+    add("SND#", "Scene.snd", std::vector<u8>(list.begin(), list.end()));
     const std::vector<u8> packed = writer.Build(0);
     const std::string path = folder + "/Demo.dat";
     std::ofstream(path, std::ios::binary)
@@ -219,7 +256,9 @@ struct Backend {
 
 struct SceneResult {
     int frames = 0;
-    int clicks = 0;
+    int commands = 0;
+    bool clickSoundPlayed = false;
+    bool stepSoundPlayed = false;
     bool voiceStarted = false;
     double voiceSeconds = -1;  // from the click to the end event, queue time
     bool voiceStillPlaying = true;
@@ -257,8 +296,13 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
         auto* background = new DrawableImage(FourCC("BMPX"), "Background.bmc");
         background->SetPaletteSlot(kSceneSlot);
         stage.SetBackground(background, 1, 1);
-        auto* walker = new WalkerSprite;
+        SoundPlayList sounds(app->soundChannels, "Scene.snd", 4);
+        const Point walkerStart = kWalkerStart;
+        auto* walker = new AnimSprite(FourCC("ANMC"), "Walker.amc", &walkerStart, 10);
         walker->SetPaletteSlot(kSceneSlot);
+        walker->Play(0, 3, 0, kPlayLoop);
+        walker->AddFrameEvent(2, &sounds, kStepSound);
+        walker->StartGlide(Point{i16(kWalkerStart.x + 4 * kSceneFrames), kWalkerStart.y}, kSceneFrames, 0);
         stage.AddDrawable(walker, 1);
         const char* text = nullptr;
         EXPECT_EQ(app->strings->GetStringPtr(1, &text), 0);
@@ -268,30 +312,46 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
         auto* caption = new Caption(text, font, &captionRect, kJustifyCentre, kTextColour, 0);
         caption->SetPaletteSlot(kSceneSlot);
         stage.AddSprite(caption, 1, 20);
-        VoiceStarter starter(walker);
-        app->dispatcher->AddHandler(&starter);
+
+        SceneScreen screen;
+        app->dispatcher->AddHandler(&screen);
+        const char* label = nullptr;
+        EXPECT_EQ(app->strings->GetStringPtr(2, &label), 0);
+        ImageButton button(kButtonItem, &screen, 0, FourCC("ANMC"), "Button.amc", label, font);
+        button.SetPaletteSlot(kSceneSlot);
+        button.captionColour = kButtonTextColour;
+        button.SetSounds(&sounds, 0, 0, kClickSound);
+        DrawableSprite* buttonSprite = stage.AddSpriteFor(&button, 0, 30);
+        app->dispatcher->AddHandler(&button);
         stage.ResumeUpdates();
 
         bool clicked = false;
         for (int pass = 0; pass < backend.passLimit; ++pass) {
-            const bool voiceDone = starter.endedAt >= 0;
+            const bool voiceDone = screen.endedAt >= 0;
             if (stage.frames >= kSceneFrames && voiceDone) break;
             // The frames stop at 60; the voice line may still have to end.
             if (stage.frames == kSceneFrames && stage.holdCount == 0) stage.HoldUpdates();
             backend.pass(*app);
+            result.clickSoundPlayed |= app->soundChannels->IsSoundPlaying(kClickSound);
+            result.stepSoundPlayed |= app->soundChannels->IsSoundPlaying(kStepSound);
             if (!clicked && stage.frames >= kClickFrame) {
-                const Rect* at = walker->GetBounds();
+                const Rect* at = button.GetBounds();
                 backend.click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
                 clicked = true;
             }
         }
         result.frames = stage.frames;
-        result.clicks = starter.clicks;
-        result.voiceStarted = starter.started;
-        result.voiceSeconds = starter.endedAt - starter.startedAt;
+        result.commands = screen.commands;
+        result.voiceStarted = screen.started;
+        result.voiceSeconds = screen.endedAt - screen.startedAt;
         result.voiceStillPlaying = app->soundChannels->IsSoundPlaying(kVoiceId);
         result.screen = backend.capture();
-        app->dispatcher->RemoveHandler(&starter);
+        app->dispatcher->RemoveHandler(&button);
+        app->dispatcher->RemoveHandler(&screen);
+        // The play list goes before the stage: nothing that cues it may stay behind.
+        stage.RemoveDrawable(walker, 0);
+        stage.RemoveDrawable(buttonSprite, 0);
+        button.SetStage(nullptr);
         if (stage.holdCount) stage.ResumeUpdates();
     }
     // The program removes its fonts before it deletes the application.
@@ -305,7 +365,9 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
 
 void ExpectTheWholeScene(const SceneResult& run) {
     EXPECT_EQ(run.frames, kSceneFrames);
-    EXPECT_EQ(run.clicks, 1);
+    EXPECT_EQ(run.commands, 1);
+    EXPECT_TRUE(run.clickSoundPlayed);
+    EXPECT_TRUE(run.stepSoundPlayed);
     EXPECT_TRUE(run.voiceStarted);
     EXPECT_NEAR(run.voiceSeconds, 1.2, 0.15);
     EXPECT_FALSE(run.voiceStillPlaying);
@@ -332,8 +394,8 @@ struct Layout {
 };
 
 const std::vector<Layout> kLayouts = {
-    {"5-6-5", true, "EngineScene565.png", 0x41E5A60B},
-    {"5-5-5", false, "EngineScene555.png", 0x9454236A},
+    {"5-6-5", true, "EngineScene565.png", 0x4D1E2AEC},
+    {"5-5-5", false, "EngineScene555.png", 0x0570EC9F},
 };
 
 std::string PicturePath(const Layout& layout) { return std::string(VINTREL_SCENE_DATA) + "/" + layout.picture; }

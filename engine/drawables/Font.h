@@ -149,6 +149,10 @@ class Font {
     bool PlaceGlyph(u32 rotation, DrawPort* port, Point* pen, u8 character, const Rect* clip, GlyphSpan* span) const;
     // The plain pixel rules of every rotation.
     void BlitPlain(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
+    // Each BlitGlyph operation comes here with its own rotation, so a derived font
+    // replaces all four by overriding this one. Font's draws by the plain rules.
+    virtual void BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
+                             const Rect* clip);
     void Blit(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
 
   private:

@@ -153,17 +153,21 @@ void Font::BlitPlain(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 
     }
 }
 
+void Font::BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
+    BlitPlain(rotation, port, pen, character, colour, level, clip);
+}
+
 void Font::BlitGlyph0(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(0, port, pen, character, colour, level, clip);
+    BlitRotated(0, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph90(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(90, port, pen, character, colour, level, clip);
+    BlitRotated(90, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph180(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(180, port, pen, character, colour, level, clip);
+    BlitRotated(180, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph270(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(270, port, pen, character, colour, level, clip);
+    BlitRotated(270, port, pen, character, colour, level, clip);
 }
 
 void Font::Blit(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {

@@ -3,8 +3,9 @@
 // the program will, fonts and strings load, a stage shows a background, an animated
 // sprite whose frames cue a sound of a play list, a caption and an image button with a
 // caption of its own; a scripted click on the button plays its click sound and sends
-// its command, which starts a voice line that plays to its end event; 60 frames pass,
-// and everything shuts down. On the headless
+// its command, which starts a voice line that plays to its end event; a modal dialog
+// opens over the stage and a scripted click on its first item closes it, giving the
+// screen back as it was; 60 frames pass, and everything shuts down. On the headless
 // platform time is virtual and the last screen is compared with a golden checksum for
 // each 16-bit layout; the same pixels are kept as a PNG beside the test for reviewers
 // (VINTREL_UPDATE_GOLDEN=1 rewrites the pictures and prints the checksums to put
@@ -27,9 +28,12 @@
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/Caption.h"
+#include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/EngineItemKinds.h"
 #include "engine/drawables/ImageButton.h"
+#include "engine/drawables/ItemList.h"
 #include "engine/drawables/SmoothFont.h"
 #include "engine/drawables/Stage.h"
 #include "engine/resources/PackedResFile.h"
@@ -64,6 +68,13 @@ constexpr u32 kFillEveryMs = 30;
 constexpr u32 kRate = 22050;
 constexpr int kSceneFrames = 60;
 constexpr int kClickFrame = 12;  // a second in
+constexpr int kDialogFrame = 36;
+constexpr u32 kDialogId = 301;
+constexpr u16 kDialogLayer = 31999;
+// A panel whose item 1, the text "OK", ends it.
+const char kPanel[] = R"({200,180,440,300},
+    1, "TextHilite", {80,70,160,100}, "OK", 1, 1, 250, 246, 212)";
+const Point kPanelOk{320, 256};  // on the text
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 const Point kWalkerStart{100, 300};
@@ -238,6 +249,7 @@ std::string WriteDataFile(const std::string& folder) {
     add("SOUN", "Step.afc", Tone(0.1, 50));
     const std::string list = "Click, 11\r\nStep, 12\r\n";
     add("SND#", "Scene.snd", std::vector<u8>(list.begin(), list.end()));
+    add("ITM#", "Panel.itm", std::vector<u8>(kPanel, kPanel + sizeof kPanel - 1));
     const std::vector<u8> packed = writer.Build(0);
     const std::string path = folder + "/Demo.dat";
     std::ofstream(path, std::ios::binary)
@@ -262,6 +274,8 @@ struct SceneResult {
     bool voiceStarted = false;
     double voiceSeconds = -1;  // from the click to the end event, queue time
     bool voiceStillPlaying = true;
+    u32 dialogResult = 0;
+    bool dialogShown = false;  // its panel was on the screen while it ran
     std::vector<u16> screen;
 };
 
@@ -270,6 +284,46 @@ void LoadFont(Application& app, u32 n) {
     StringList names("FontNames.str");
     const char* name = nullptr;
     if (names.GetStringPtr(u16(n), &name) == 0) app.AddFont(new SmoothFont(n, name));
+}
+
+// As the program shows its dialogs: over the screen's stage, wrapped in a sprite on
+// the dialogs' layer while it runs, removed with invalidation afterwards.
+class WatchedDialog : public Dialog {
+  public:
+    WatchedDialog(const Backend& backend, bool* shown)
+        : Dialog("Panel.itm", kDialogId), backend_(backend), before_(backend.capture()), shown_(shown) {}
+    // Before the pass that ends it, the panel covers what the screen showed before.
+    bool HandleEvent(Event* event) override {
+        if (event->type == kDialogAcceptEvent) {
+            const std::vector<u16> during = backend_.capture();
+            int covered = 0;
+            for (i16 y = bounds.top; y < bounds.bottom; ++y) {
+                for (i16 x = bounds.left; x < bounds.right; ++x) {
+                    const size_t at = size_t(y) * kWidth + size_t(x);
+                    covered += during[at] != before_[at];
+                }
+            }
+            *shown_ = covered > (bounds.right - bounds.left) * (bounds.bottom - bounds.top) / 2;
+        }
+        return Dialog::HandleEvent(event);
+    }
+
+  private:
+    const Backend& backend_;
+    std::vector<u16> before_;
+    bool* shown_;
+};
+
+u32 RunDialog(Stage& stage, const Backend& backend, bool* shown) {
+    WatchedDialog dialog(backend, shown);
+    dialog.SetPaletteSlot(kSceneSlot);
+    dialog.stage = &stage;
+    dialog.GetItemList()->SetStage(&stage);
+    auto* sprite = new DrawableSprite(&dialog, false, nullptr, kDialogLayer, true);
+    stage.AddDrawable(sprite, 1);
+    const u32 result = dialog.DoModal();
+    stage.RemoveDrawable(sprite, 1);
+    return result;
 }
 
 // Starts the application over the current platform with the engine services, plays
@@ -291,6 +345,8 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
     SoundChannelConfig channels{kDefaultSoundChannels, kDefaultChannelBytes, nullptr};
     EXPECT_EQ(app->soundChannels->Init(&channels), 0);
     EXPECT_TRUE(app->display->paletteManager->LoadPalette(kSceneSlot, "Scene.pal"));
+    RegisterEngineItemKinds();
+    app->running = 1;  // start-up is complete, as the program's Init says at its end
     {
         CountingStage stage;
         auto* background = new DrawableImage(FourCC("BMPX"), "Background.bmc");
@@ -334,6 +390,11 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
             backend.pass(*app);
             result.clickSoundPlayed |= app->soundChannels->IsSoundPlaying(kClickSound);
             result.stepSoundPlayed |= app->soundChannels->IsSoundPlaying(kStepSound);
+            if (result.dialogResult == 0 && stage.frames >= kDialogFrame) {
+                // The click waits in the queue; the dialog's own passes deliver it.
+                backend.click(kPanelOk.x, kPanelOk.y);
+                result.dialogResult = RunDialog(stage, backend, &result.dialogShown);
+            }
             if (!clicked && stage.frames >= kClickFrame) {
                 const Rect* at = button.GetBounds();
                 backend.click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
@@ -354,6 +415,7 @@ SceneResult PlayScene(const std::string& dataFile, const Backend& backend) {
         button.SetStage(nullptr);
         if (stage.holdCount) stage.ResumeUpdates();
     }
+    UnregisterEngineItemKinds();
     // The program removes its fonts before it deletes the application.
     app->RemoveFont(kFontNumber);
     EXPECT_EQ(app->GetFont(kFontNumber), nullptr);
@@ -371,6 +433,8 @@ void ExpectTheWholeScene(const SceneResult& run) {
     EXPECT_TRUE(run.voiceStarted);
     EXPECT_NEAR(run.voiceSeconds, 1.2, 0.15);
     EXPECT_FALSE(run.voiceStillPlaying);
+    EXPECT_EQ(run.dialogResult, kDialogAcceptEvent);
+    EXPECT_TRUE(run.dialogShown);
     EXPECT_EQ(run.screen.size(), size_t(kWidth * kHeight));
 }
 

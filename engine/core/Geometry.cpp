@@ -43,14 +43,14 @@ bool PointInRect(const Point* p, const Rect* r) {
     return p->x >= r->left && p->x < r->right && p->y >= r->top && p->y < r->bottom;
 }
 
-namespace {
-bool IsEmpty(const Rect* r) { return r->right <= r->left || r->bottom <= r->top; }
-}  // namespace
+bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+i32 RectArea(const Rect& r) { return IsEmptyRect(r) ? 0 : i32(r.right - r.left) * i32(r.bottom - r.top); }
 
 bool RectsOverlap(const Rect* a, const Rect* b) {
     // The four comparisons alone would let an empty rectangle lying inside the other
     // overlap it; empty rectangles overlap nothing, as IntersectRect also says.
-    if (IsEmpty(a) || IsEmpty(b)) return false;
+    if (IsEmptyRect(*a) || IsEmptyRect(*b)) return false;
     return a->right > b->left && a->bottom > b->top && a->top < b->bottom && a->left < b->right;
 }
 

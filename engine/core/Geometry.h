@@ -19,6 +19,10 @@ struct Rect {
 };
 
 bool PointInRect(const Point* p, const Rect* r);
+// No pixel inside: right <= left or bottom <= top.
+bool IsEmptyRect(const Rect& r);
+// Width x height; 0 for an empty rectangle.
+i32 RectArea(const Rect& r);
 // Rectangles that only touch do not overlap; an empty one overlaps nothing.
 bool RectsOverlap(const Rect* a, const Rect* b);
 // False with out = {0,0,0,0} when the overlap is empty. out may be a or b.

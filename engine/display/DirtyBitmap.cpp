@@ -1,7 +1,7 @@
 #include "engine/display/DirtyBitmap.h"
 
 namespace {
-bool IsEmpty(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+// Unsigned, as the dirty area it adds to.
 u32 Area(const Rect& r) { return u32(r.right - r.left) * u32(r.bottom - r.top); }
 }  // namespace
 
@@ -13,7 +13,7 @@ void DirtyBitmap::InvalidateRect(const Rect* r) {
     if (!r || !IntersectRect(&whole, r, &part)) return;
     dirtyRects.Append(part);
     dirtyArea += Area(part);
-    if (IsEmpty(dirtyBounds)) {
+    if (IsEmptyRect(dirtyBounds)) {
         dirtyBounds = part;
     } else {
         UnionRect(&dirtyBounds, &part, &dirtyBounds);

@@ -5,10 +5,6 @@
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/Display.h"
 
-bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-i32 RectArea(const Rect& r) { return IsEmptyRect(r) ? 0 : i32(r.right - r.left) * i32(r.bottom - r.top); }
-
 Drawable::Drawable() = default;
 
 Drawable::~Drawable() = default;

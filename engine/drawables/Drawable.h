@@ -50,6 +50,3 @@ class Drawable {
     // The hide-count arithmetic of Show, shared by the containers' overrides.
     void ShowCount(bool force);
 };
-
-bool IsEmptyRect(const Rect& r);
-i32 RectArea(const Rect& r);

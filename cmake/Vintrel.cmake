@@ -20,12 +20,16 @@ endfunction()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# vintrel_test_folder(LABEL label DEPS dep... [EXTRA_LABELS_FILE_PATTERN ...]):
+# vintrel_test_folder(LABEL label [NAME name] DEPS dep... [EXTRA_LABELS_FILE_PATTERN ...]):
 # one test executable of every *.cpp in the calling folder; each test case becomes a
 # CTest test labelled with the subsystem. Files named *_tsan.cpp build a second
-# executable whose tests also carry the label "tsan".
+# executable whose tests also carry the label "tsan". The executables are named after
+# the label, or after NAME when a second folder shares a label.
 function(vintrel_test_folder)
-  cmake_parse_arguments(ARG "" "LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;NAME" "DEPS" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${ARG_LABEL})
+  endif()
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(plain)
   set(threaded)
@@ -37,14 +41,14 @@ function(vintrel_test_folder)
     endif()
   endforeach()
   if(plain)
-    set(exe vintrel_${ARG_LABEL}_tests)
+    set(exe vintrel_${ARG_NAME}_tests)
     add_executable(${exe} ${plain})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(threaded)
-    set(exe vintrel_${ARG_LABEL}_threaded_tests)
+    set(exe vintrel_${ARG_NAME}_threaded_tests)
     add_executable(${exe} ${threaded})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60

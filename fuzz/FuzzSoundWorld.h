@@ -14,7 +14,9 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/resources/FolderResLib.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundFileFormat.h"
 #include "engine/sound/SoundFkt.h"
+#include "engine/sound/SoundMarker.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class FuzzSoundWorld {
@@ -61,6 +63,20 @@ class FuzzSoundWorld {
         sound.loopCount = -1;
         sound.Open();
         Play(sound);
+    }
+
+    // Reads the file as `kind` and, when the reader accepts it, plays it whole as a
+    // `Sound` and parses every marker's name as a volume mark. False when refused.
+    template <class Sound>
+    static bool ReadAndPlay(const std::vector<u8>& file, SoundFileKind kind, SoundFileInfo* info) {
+        MemorySoundInput input(file.data(), u32(file.size()));
+        if (ReadSoundFile(input, kind, info) != 0) return false;
+        PlayFile<Sound>(file);
+        for (const SoundMarker& m : info->markers) {
+            i16 volume = 0;
+            ParseVolumeMarkName(m.name, m.nameLength, &volume);
+        }
+        return true;
     }
 
     // Plays the opened sound as a channel would, for a bounded number of reads, with

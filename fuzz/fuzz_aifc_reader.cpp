@@ -32,14 +32,8 @@ const std::vector<u8>& Base() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<u8> file = FuzzSoundFile(data, size, Base());
-    MemorySoundInput input(file.data(), u32(file.size()));
     SoundFileInfo info;
-    if (ReadSoundFile(input, SoundFileKind::kAifc, &info) != 0) return 0;
-    FuzzSoundWorld::PlayFile<AfcSound>(file);
-    for (const SoundMarker& m : info.markers) {
-        i16 volume = 0;
-        ParseVolumeMarkName(m.name, m.nameLength, &volume);
-    }
+    if (!FuzzSoundWorld::ReadAndPlay<AfcSound>(file, SoundFileKind::kAifc, &info)) return 0;
     AfcCodeWidths widths;
     if (!widths.Init(info.codec)) __builtin_trap();  // the reader accepted limits the decoder cannot use
     // The codes are decoded from a copy exactly as long as the coded data, so that a

@@ -27,14 +27,8 @@ const std::vector<u8>& Base() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<u8> file = FuzzSoundFile(data, size, Base());
-    MemorySoundInput input(file.data(), u32(file.size()));
     SoundFileInfo info;
-    if (ReadSoundFile(input, SoundFileKind::kAiff, &info) != 0) return 0;
-    FuzzSoundWorld::PlayFile<AIFFSoundFkt>(file);
+    if (!FuzzSoundWorld::ReadAndPlay<AIFFSoundFkt>(file, SoundFileKind::kAiff, &info)) return 0;
     if (u64(info.dataOffset) + info.LengthBytes() > file.size()) __builtin_trap();  // samples promised past the file
-    for (const SoundMarker& m : info.markers) {
-        i16 volume = 0;
-        ParseVolumeMarkName(m.name, m.nameLength, &volume);
-    }
     return 0;
 }

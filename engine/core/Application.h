@@ -4,9 +4,11 @@
 // input into calls on the current event dispatcher, and suspends and resumes
 // everything when the program loses or regains the foreground.
 #include "engine/core/EventHandler.h"
+#include "engine/core/PtrList.h"
 #include "engine/core/Types.h"
 
 class Display;
+class EngineServices;
 class EventDispatcher;
 class Font;
 class MemAllocator;
@@ -23,15 +25,24 @@ struct AppConfig {
 };
 
 class Application : public EventHandler {
-public:
+  public:
+    // Uses the engine services installed at this moment (engine/core/EngineServices.h).
     Application();
+    // Releases the services in a fixed order, skipping those that were never made:
+    // blitters, fonts (unlinked, not deleted), strings, sound channels, the own
+    // dispatcher, resources, then gApplication is cleared, the timer queue, the
+    // display and last the allocator.
     ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     bool HandleEvent(Event* event) override;  // takes nothing
 
     // Asked when the window is asked to close.
     virtual bool CanQuit();
-    // Start-up; 0 or the error code of the first step that failed (nothing is undone).
+    // Start-up: allocator, timer queue, dispatcher, then the engine services, then the
+    // random seed; 0 or the error code of the first step that failed (nothing is
+    // undone, the destructor releases what was made).
     virtual i16 Init(AppConfig* config);
     // One pass of the main loop: messages, then one timer-queue update. Never waits.
     virtual void RunOnce();
@@ -53,6 +64,17 @@ public:
     // Empties the window message queue.
     virtual void PumpMessages();
 
+    // The registered fonts are not owned by the list: the program removes its own.
+    void AddFont(Font* font);
+    // The first registered font with the number, or null.
+    Font* GetFont(u32 number);
+    // Unlinks and deletes the first registered font with the number; nothing when none
+    // has it.
+    void RemoveFont(u32 number);
+    // Replaces the string list with the "STR#" resource of that name; the old list is
+    // gone even when the new one cannot be loaded (its lookups then fail).
+    void LoadStrings(const char* name);
+
     SoundChannelManager* soundChannels = nullptr;  // owned
     u8 running = 0;                                // the main loop runs while non-zero
     Display* display = nullptr;                    // owned
@@ -64,7 +86,15 @@ public:
     // is the one this handler is registered with.)
     EventDispatcher* dispatcher = nullptr;
     ResourceManager* resources = nullptr;  // owned
+    ValueList<Font*> fonts;                // registered fonts, not owned
     StringList* strings = nullptr;         // owned
+    // The dispatcher Init made, deleted by the teardown whichever one is current then.
+    EventDispatcher* ownDispatcher = nullptr;
+
+  private:
+    ValueList<Font*>::Node* FindFont(u32 number);
+
+    EngineServices* services_;
 };
 
 // The one application; set by its constructor, cleared during its teardown.

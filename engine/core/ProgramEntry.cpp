@@ -1,5 +1,6 @@
 #include "engine/core/ProgramEntry.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/KeyboardHook.h"
 #include "platform/Platform.h"
 
@@ -11,4 +12,11 @@ int RunProgram(AppMainFunction appMain) {
     if (gKeyboardHook) system.RemoveKeyboardHook(gKeyboardHook);
     gKeyboardHook = 0;
     return 0;
+}
+
+void RunApplication(Application* application) {
+    if (application->Init(nullptr) == 0) {
+        while (application->running) application->RunOnce();
+    }
+    delete application;
 }

@@ -61,9 +61,11 @@ void TimerQueue::FreePool() {
 }
 
 TimerQueue::ClockState TimerQueue::ReadClock() const {
-    if (OnOwnerThread()) return {paused_, clock_, resumeTime_};
+    if (OnOwnerThread()) return {paused_, clock_, resumeTime_, GetSeconds()};
+    // The real time is read inside the same snapshot: read after it, a posting thread
+    // held up across a pause and resume would add the paused time to its due time.
     std::lock_guard<std::mutex> lock(clockMutex_);
-    return {paused_, clock_, resumeTime_};
+    return {paused_, clock_, resumeTime_, GetSeconds()};
 }
 
 void TimerQueue::SetClock(const ClockState& state) {
@@ -76,7 +78,7 @@ void TimerQueue::SetClock(const ClockState& state) {
 double TimerQueue::GetTime() const {
     ClockState state = ReadClock();
     if (state.paused) return state.clock;
-    double running = GetSeconds() - state.resumeTime;
+    double running = state.now - state.resumeTime;
     return running > 0 ? state.clock + running : state.clock;
 }
 

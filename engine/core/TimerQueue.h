@@ -87,6 +87,7 @@ private:
         bool paused;
         double clock;
         double resumeTime;
+        double now = 0;  // the real time at the moment of reading
     };
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner_; }

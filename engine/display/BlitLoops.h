@@ -9,14 +9,6 @@
 #include "engine/display/PixelFormat.h"
 #include "engine/display/StretchBlit.h"
 
-// Rows of any buffer may start at odd addresses, so pixels are moved bytewise.
-inline u16 LoadPixel16(const u8* p) {
-    u16 v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-inline void StorePixel16(u8* p, u16 v) { std::memcpy(p, &v, 2); }
-
 // An unscaled span: destination forwards, or backwards when Mirrored; the source
 // always forwards by SrcBytes.
 template <bool Mirrored, int SrcBytes, int DstBytes, class Put>

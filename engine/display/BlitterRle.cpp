@@ -153,59 +153,59 @@ void BlitterRle::StretchRow8(const StretchSetup* setup, const RleSource* source,
     WalkRleRowScaledEither(Mirrored(flags), *setup, *source, startX, sourceWidth, row, dst, PlainRule8{Keyed(flags)});
 }
 
-void BlitterRle::PlainRow16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst,
-                            bool mirrored) {
+// The colour table is already in the screen's layout, so both layouts draw alike.
+void BlitterRle::Row16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst, u8,
+                       bool mirrored) {
     WalkRleRowEither(mirrored, *source, firstColumn, columns, row, dst, PlainRule16{gCurrentColorTable, Keyed(flags)});
 }
 
-void BlitterRle::PlainScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                                  u16 sourceWidth, i32 row, u8* dst, bool mirrored) {
+void BlitterRle::ScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                             i32 row, u8* dst, u8, bool mirrored) {
     WalkRleRowScaledEither(mirrored, *setup, *source, startX, sourceWidth, row, dst,
                            PlainRule16{gCurrentColorTable, Keyed(flags)});
 }
 
-// The colour table is already in the screen's layout, so both layouts draw alike.
 void BlitterRle::BlitRow555(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    PlainRow16(s, flags, first, columns, row, dst, false);
+    Row16(s, flags, first, columns, row, dst, 5, false);
 }
 void BlitterRle::BlitRow565(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    PlainRow16(s, flags, first, columns, row, dst, false);
+    Row16(s, flags, first, columns, row, dst, 6, false);
 }
 void BlitterRle::BlitRowMirrored555(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    PlainRow16(s, flags, first, columns, row, dst, true);
+    Row16(s, flags, first, columns, row, dst, 5, true);
 }
 void BlitterRle::BlitRowMirrored565(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    PlainRow16(s, flags, first, columns, row, dst, true);
+    Row16(s, flags, first, columns, row, dst, 6, true);
 }
 void BlitterRle::StretchRowEnlargeMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                               u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, true);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 5, true);
 }
 void BlitterRle::StretchRowEnlargeMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                               u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, true);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 6, true);
 }
 void BlitterRle::StretchRowEnlarge555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                       u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 5, false);
 }
 void BlitterRle::StretchRowEnlarge565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                       u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 6, false);
 }
 void BlitterRle::StretchRowReduceMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                              u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, true);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 5, true);
 }
 void BlitterRle::StretchRowReduceMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
                                              u16 sourceWidth, i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, true);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 6, true);
 }
 void BlitterRle::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
                                      i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 5, false);
 }
 void BlitterRle::StretchRowReduce565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
                                      i32 row, u8* dst) {
-    PlainScaledRow16(st, s, flags, startX, sourceWidth, row, dst, false);
+    ScaledRow16(st, s, flags, startX, sourceWidth, row, dst, 6, false);
 }

@@ -55,12 +55,16 @@ class BlitterRle : public Blitter {
     using Row = void (BlitterRle::*)(const RleSource*, u16, i32, i32, i32, u8*);
     using ScaledRow = void (BlitterRle::*)(const StretchSetup*, const RleSource*, u16, i32, u16, i32, u8*);
 
+    // Each 16-bit row operation above comes here with the green bits and direction of
+    // its own name, so a derived blitter replaces all twelve by overriding these two.
+    virtual void Row16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst,
+                       u8 layoutGreenBits, bool mirrored);
+    virtual void ScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                             i32 row, u8* dst, u8 layoutGreenBits, bool mirrored);
+
   private:
     // The source to draw, or null when there is nothing to draw into this port.
     const RleSource* Drawable(void* source, const DrawPort* port) const;
     Row RowFor(u8 depth, bool mirrored) const;
     ScaledRow ScaledRowFor(u8 depth, bool mirrored, bool enlarge) const;
-    void PlainRow16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst, bool mirrored);
-    void PlainScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
-                          i32 row, u8* dst, bool mirrored);
 };

@@ -42,6 +42,16 @@ struct BlendRule {
     void PutLiteral(u8* d, u8 index) { Put(d, index); }
 };
 
+// walk(rule) with the blend rule of the given layout.
+template <class Walk>
+void WithBlendRule(u8 greenBits, u8 level, Walk walk) {
+    if (greenBits == 5) {
+        walk(BlendRule<5>(level));
+    } else {
+        walk(BlendRule<6>(level));
+    }
+}
+
 }  // namespace
 
 BlitterRleBlended::~BlitterRleBlended() = default;
@@ -68,59 +78,13 @@ void BlitterRleBlended::PrepareBlend(DrawPort*) {
     palettes->SelectPalette(slot);
 }
 
-template <u8 GreenBits>
-void BlitterRleBlended::BlendRow(const RleSource* source, i32 firstColumn, i32 columns, i32 row, u8* dst,
-                                 bool mirrored) {
-    WalkRleRowEither(mirrored, *source, firstColumn, columns, row, dst, BlendRule<GreenBits>(level));
+void BlitterRleBlended::Row16(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst, u8 green,
+                              bool mirrored) {
+    WithBlendRule(green, level, [&](auto rule) { WalkRleRowEither(mirrored, *s, first, columns, row, dst, rule); });
 }
 
-template <u8 GreenBits>
-void BlitterRleBlended::BlendScaledRow(const StretchSetup* setup, const RleSource* source, i32 startX, u16 sourceWidth,
-                                       i32 row, u8* dst, bool mirrored) {
-    WalkRleRowScaledEither(mirrored, *setup, *source, startX, sourceWidth, row, dst, BlendRule<GreenBits>(level));
-}
-
-void BlitterRleBlended::BlitRow555(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    BlendRow<5>(s, first, columns, row, dst, false);
-}
-void BlitterRleBlended::BlitRow565(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    BlendRow<6>(s, first, columns, row, dst, false);
-}
-void BlitterRleBlended::BlitRowMirrored555(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    BlendRow<5>(s, first, columns, row, dst, true);
-}
-void BlitterRleBlended::BlitRowMirrored565(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    BlendRow<6>(s, first, columns, row, dst, true);
-}
-void BlitterRleBlended::StretchRowEnlargeMirrored555(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                                     u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<5>(st, s, startX, sourceWidth, row, dst, true);
-}
-void BlitterRleBlended::StretchRowEnlargeMirrored565(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                                     u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<6>(st, s, startX, sourceWidth, row, dst, true);
-}
-void BlitterRleBlended::StretchRowEnlarge555(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                             u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<5>(st, s, startX, sourceWidth, row, dst, false);
-}
-void BlitterRleBlended::StretchRowEnlarge565(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                             u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<6>(st, s, startX, sourceWidth, row, dst, false);
-}
-void BlitterRleBlended::StretchRowReduceMirrored555(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                                    u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<5>(st, s, startX, sourceWidth, row, dst, true);
-}
-void BlitterRleBlended::StretchRowReduceMirrored565(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                                    u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<6>(st, s, startX, sourceWidth, row, dst, true);
-}
-void BlitterRleBlended::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                            u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<5>(st, s, startX, sourceWidth, row, dst, false);
-}
-void BlitterRleBlended::StretchRowReduce565(const StretchSetup* st, const RleSource* s, u16, i32 startX,
-                                            u16 sourceWidth, i32 row, u8* dst) {
-    BlendScaledRow<6>(st, s, startX, sourceWidth, row, dst, false);
+void BlitterRleBlended::ScaledRow16(const StretchSetup* st, const RleSource* s, u16, i32 startX, u16 sourceWidth,
+                                    i32 row, u8* dst, u8 green, bool mirrored) {
+    WithBlendRule(green, level,
+                  [&](auto rule) { WalkRleRowScaledEither(mirrored, *st, *s, startX, sourceWidth, row, dst, rule); });
 }

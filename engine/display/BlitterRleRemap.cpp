@@ -28,6 +28,16 @@ struct ShadeRule16 {
     void PutLiteral(u8* d, u8 index) { Put(d, index); }
 };
 
+// walk(rule) with the shade rule of the given 16-bit layout.
+template <class Walk>
+void WithShadeRule16(u8 greenBits, Walk walk) {
+    if (greenBits == 5) {
+        walk(ShadeRule16<5>{gCurrentColorTable});
+    } else {
+        walk(ShadeRule16<6>{gCurrentColorTable});
+    }
+}
+
 struct ShadeRule8 {
     static constexpr int kBytes = 1;
     const u8* shades;
@@ -68,68 +78,27 @@ void BlitterRleRemap::StretchRow8(const StretchSetup* st, const RleSource* s, u1
     WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst, ShadeRule8{shadeTable});
 }
 
-void BlitterRleRemap::BlitRow555(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    WalkRleRow<1>(*s, first, columns, row, dst, ShadeRule16<5>{gCurrentColorTable});
+void BlitterRleRemap::Row16(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst, u8 green,
+                            bool mirrored) {
+    if (mirrored) {
+        BlitRowMirrored16(s, flags, first, columns, row, dst);
+        return;
+    }
+    WithShadeRule16(green, [&](auto rule) { WalkRleRow<1>(*s, first, columns, row, dst, rule); });
 }
 
-void BlitterRleRemap::BlitRow565(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    WalkRleRow<1>(*s, first, columns, row, dst, ShadeRule16<6>{gCurrentColorTable});
+void BlitterRleRemap::ScaledRow16(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
+                                  i32 row, u8* dst, u8, bool) {
+    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
 }
 
 void BlitterRleRemap::BlitRowMirrored16(const RleSource* s, u16, i32 first, i32 columns, i32 row, u8* dst) {
-    if (greenBits == 5) {
-        WalkRleRow<-1>(*s, first, columns, row, dst, ShadeRule16<5>{gCurrentColorTable});
-    } else {
-        WalkRleRow<-1>(*s, first, columns, row, dst, ShadeRule16<6>{gCurrentColorTable});
-    }
+    WithShadeRule16(greenBits, [&](auto rule) { WalkRleRow<-1>(*s, first, columns, row, dst, rule); });
 }
 
 void BlitterRleRemap::StretchRow16(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX, u16 sourceWidth,
                                    i32 row, u8* dst) {
-    if (greenBits == 5) {
-        WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst,
-                               ShadeRule16<5>{gCurrentColorTable});
-    } else {
-        WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst,
-                               ShadeRule16<6>{gCurrentColorTable});
-    }
-}
-
-void BlitterRleRemap::BlitRowMirrored555(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    BlitRowMirrored16(s, flags, first, columns, row, dst);
-}
-void BlitterRleRemap::BlitRowMirrored565(const RleSource* s, u16 flags, i32 first, i32 columns, i32 row, u8* dst) {
-    BlitRowMirrored16(s, flags, first, columns, row, dst);
-}
-void BlitterRleRemap::StretchRowEnlargeMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                                   u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowEnlargeMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                                   u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowEnlarge555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                           u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowEnlarge565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                           u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowReduceMirrored555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                                  u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowReduceMirrored565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                                  u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowReduce555(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                          u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
-}
-void BlitterRleRemap::StretchRowReduce565(const StretchSetup* st, const RleSource* s, u16 flags, i32 startX,
-                                          u16 sourceWidth, i32 row, u8* dst) {
-    StretchRow16(st, s, flags, startX, sourceWidth, row, dst);
+    WithShadeRule16(greenBits, [&](auto rule) {
+        WalkRleRowScaledEither(Mirrored(flags), *st, *s, startX, sourceWidth, row, dst, rule);
+    });
 }

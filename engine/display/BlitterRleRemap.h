@@ -14,29 +14,6 @@ class BlitterRleRemap : public BlitterRle {
     void BlitRow8(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst) override;
     void StretchRow8(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
                      i32 row, u8* dst) override;
-    void BlitRow555(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst) override;
-    void BlitRow565(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst) override;
-    void BlitRowMirrored555(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row,
-                            u8* dst) override;
-    void BlitRowMirrored565(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row,
-                            u8* dst) override;
-    void StretchRowEnlargeMirrored555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                                      u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowEnlargeMirrored565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                                      u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowEnlarge555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                              u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowEnlarge565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                              u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowReduceMirrored555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                                     u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowReduceMirrored565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX,
-                                     u16 sourceWidth, i32 row, u8* dst) override;
-    void StretchRowReduce555(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
-                             i32 row, u8* dst) override;
-    void StretchRowReduce565(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
-                             i32 row, u8* dst) override;
-
     // The unscaled 16-bit row drawn backwards, in the latest destination's layout.
     virtual void BlitRowMirrored16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst);
     // Every scaled 16-bit row: direction by flags, layout by the latest destination.
@@ -47,6 +24,13 @@ class BlitterRleRemap : public BlitterRle {
     // darkened by k quarters. Not owned. Without one, shadows leave an 8-bit
     // destination unchanged.
     const u8* shadeTable = nullptr;
+
+  protected:
+    // Mirrored rows go to BlitRowMirrored16 and scaled ones to StretchRow16.
+    void Row16(const RleSource* source, u16 flags, i32 firstColumn, i32 columns, i32 row, u8* dst, u8 layoutGreenBits,
+               bool mirrored) override;
+    void ScaledRow16(const StretchSetup* setup, const RleSource* source, u16 flags, i32 startX, u16 sourceWidth,
+                     i32 row, u8* dst, u8 layoutGreenBits, bool mirrored) override;
 };
 
 // A 16-bit pixel darkened by k quarters (k 0..3), each channel to floor(c x (4 - k) / 4);

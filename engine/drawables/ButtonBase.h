@@ -9,7 +9,7 @@ class Blitter;
 class SoundPlayList;
 
 class ButtonBase : public Hilite {
-public:
+  public:
     // Tab order 0: buttons never take the focus. A hot key of 0 means none.
     ButtonBase(const Rect* bounds, u32 itemNumber, EventHandler* receiver, u16 hotKey);
 
@@ -39,7 +39,7 @@ public:
     u16 unhiliteSound = 0;
     u16 clickSound = 0;
 
-protected:
+  protected:
     void PlayButtonSound(u16 id);
     void SetHilitedLook(u8 on, u16 sound);
 };

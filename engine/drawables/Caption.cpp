@@ -5,7 +5,7 @@
 #include "engine/display/ColorTable.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/Image.h"
-#include "engine/drawables/GlyphPixels.h"
+#include "engine/display/Primitives.h"
 
 namespace {
 
@@ -13,30 +13,21 @@ namespace {
 constexpr u32 kUnlimitedSteps = 90000000;
 
 // The background: r within clip and the destination, in the colour's index on 8-bit
-// destinations and its current colour-table entry on all others.
+// destinations and its current colour-table entry on all others; without a colour
+// table nothing is filled there.
 void FillBackground(DrawPort* port, const Rect& r, u8 colour, const Rect* clip) {
     if (!port || !port->image || !port->pixels) return;
-    Rect fill{0, 0, i16(port->image->width), i16(port->image->height)};
-    if (!IntersectRect(&fill, &r, &fill) || (clip && !IntersectRect(&fill, clip, &fill))) return;
-    const bool eight = port->image->depth == 8;
-    if (!eight && !gCurrentColorTable) return;
-    const u16 pixel = eight ? colour : gCurrentColorTable[colour];
-    for (i32 y = fill.top; y < fill.bottom; ++y) {
-        u8* row = port->pixels + i64(y) * port->rowBytes;
-        for (i32 x = fill.left; x < fill.right; ++x) {
-            if (eight) {
-                row[x] = colour;
-            } else {
-                WritePixel16(row + 2 * x, pixel);
-            }
-        }
-    }
+    if (port->image->depth != 8 && !gCurrentColorTable) return;
+    FillImageRect(port, &r, colour, clip);
 }
 
 }  // namespace
 
 Caption::Caption(const char* text, Font* font, const Rect* rect, u8 justify, u8 textColor, u8 backColor)
-    : justify_(justify), textColor_(textColor), backColor_(backColor), font_(font),
+    : justify_(justify),
+      textColor_(textColor),
+      backColor_(backColor),
+      font_(font),
       text_(std::make_unique<String>(text ? text : "")) {
     if (rect) bounds = *rect;
     SizeToText();

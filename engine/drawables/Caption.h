@@ -9,7 +9,7 @@
 #include "engine/drawables/Font.h"
 
 class Caption : public Drawable {
-public:
+  public:
     // The text is copied. A rectangle whose right (bottom) is 0 is widened to one line
     // of the text (made one line high).
     Caption(const char* text, Font* font, const Rect* rect, u8 justify, u8 textColor, u8 backColor);
@@ -40,10 +40,10 @@ public:
     u8 GetLevel() const { return level_; }
     Font* GetFont() const { return font_; }
 
-protected:
+  protected:
     void SizeToText();
 
-private:
+  private:
     u8 justify_;
     u8 textColor_;
     u8 backColor_;

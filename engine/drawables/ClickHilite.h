@@ -5,7 +5,7 @@
 #include "engine/drawables/Hilite.h"
 
 class ClickHilite : public Hilite {
-public:
+  public:
     // No receiver (the command goes to whichever handler takes it), tab order 0, and
     // drags on so that every pointer move reaches it while nobody holds the mouse.
     ClickHilite(const Rect* bounds, u32 itemNumber);
@@ -27,7 +27,7 @@ public:
 
     u8 hilited = 0;
 
-protected:
+  protected:
     // ClickHilite's Enable or Disable, then one more invalidation when that changed
     // whether the item is enabled: for kinds whose look shows it.
     void ChangeEnabling(bool enable);

@@ -59,7 +59,7 @@ i16 Font::LoadData(const u8* data, u32 size) {
     // One block: the character table, the glyph table, the pixel area.
     const u32 glyphsOffset = AlignUp(2 * count, alignof(FontGlyph));
     const u32 pixelsOffset = glyphsOffset + u32(sizeof(FontGlyph)) * count;
-    if (!gDefaultAllocator) return kErrNoMemory;
+    if (!gDefaultAllocator || u64(pixelsOffset) + pixelSize + 1 > 0xFFFFFFFFu) return kErrNoMemory;
     void* block = nullptr;
     i16 result = gDefaultAllocator->Allocate(pixelsOffset + pixelSize + 1, &block);
     if (result != 0) return result;

@@ -54,7 +54,7 @@ struct GlyphMetrics {
 };
 
 class Font {
-public:
+  public:
     // The font is usable when loading succeeded (IsValid); otherwise every text
     // measures 0 and nothing is drawn.
     Font(u32 number, const char* name);
@@ -98,8 +98,7 @@ public:
     // Breaks text into lines no wider than width, taking at most maxSteps words, and
     // returns the number of lines. With a table, at most capacity line starts are
     // stored and counted; without one there is no limit.
-    u32 WrapText(const char* text, u16 width, u32 maxSteps, const char** lineStarts = nullptr,
-                 u32 capacity = 0) const;
+    u32 WrapText(const char* text, u16 width, u32 maxSteps, const char** lineStarts = nullptr, u32 capacity = 0) const;
 
     // Text wrapped inside rect, at most maxSteps words, justified by the codes above.
     void DrawTextInRect(u32 rotation, DrawPort* port, const Rect* rect, const char* text, u8 colour, u8 level,
@@ -118,7 +117,7 @@ public:
     // current palette has its blend table.
     void PrepareForPort(DrawPort* port, u8 level);
 
-protected:
+  protected:
     // Where one glyph's visible pixels go: rows r0..r1 - 1 and columns c0..c1 - 1 of
     // the glyph; `first` is the destination of (c0, r0) and the steps move it one
     // column and one row on.
@@ -150,9 +149,13 @@ protected:
     bool PlaceGlyph(u32 rotation, DrawPort* port, Point* pen, u8 character, const Rect* clip, GlyphSpan* span) const;
     // The plain pixel rules of every rotation.
     void BlitPlain(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
+    // Each BlitGlyph operation comes here with its own rotation, so a derived font
+    // replaces all four by overriding this one. Font's draws by the plain rules.
+    virtual void BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
+                             const Rect* clip);
     void Blit(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
 
-private:
+  private:
     void FreeData();
     // The clip actually used: the port image's rectangle, within area and clip when
     // given. False when that is empty.
@@ -169,4 +172,6 @@ private:
 };
 
 // True for the four rotations the drawing operations know.
-inline bool IsTextRotation(u32 rotation) { return rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270; }
+inline bool IsTextRotation(u32 rotation) {
+    return rotation == 0 || rotation == 90 || rotation == 180 || rotation == 270;
+}

@@ -11,24 +11,46 @@
 
 namespace {
 
-// Start pen, line length and height of a rectangle for each rotation, and the
-// directions text runs and lines follow in.
+// Where a glyph's columns and rows run in the destination: 90 degrees turns text
+// clockwise, so it reads downwards with the glyph tops to the right. Text runs along
+// the columns; the next line lies a row further on.
+struct GlyphAxes {
+    i32 cx, cy;  // one column on
+    i32 rx, ry;  // one row down
+};
+
+GlyphAxes AxesFor(u32 rotation) {
+    switch (rotation) {
+        case 90:
+            return {0, 1, -1, 0};
+        case 180:
+            return {-1, 0, 0, -1};
+        case 270:
+            return {0, -1, 1, 0};
+        default:
+            return {1, 0, 0, 1};
+    }
+}
+
+// Start pen, line length and height of a rectangle for each rotation.
 struct RectLayout {
     i32 x0 = 0, y0 = 0;  // start pen
     i32 length = 0;      // W: along the text
     i32 height = 0;      // H: across it
-    i32 runX = 0, runY = 0;    // the text runs this way
-    i32 nextX = 0, nextY = 0;  // the next line lies this way
 };
 
 RectLayout LayoutFor(u32 rotation, const Rect& r, i32 baseline) {
     const i32 w = r.right - r.left;
     const i32 h = r.bottom - r.top;
     switch (rotation) {
-        case 90: return {r.right - 1 - baseline, r.top, h, w, 0, 1, -1, 0};
-        case 180: return {r.right - 1, r.bottom - 1 - baseline, w, h, -1, 0, 0, -1};
-        case 270: return {r.left + baseline, r.bottom - 1, h, w, 0, -1, 1, 0};
-        default: return {r.left, r.top + baseline, w, h, 1, 0, 0, 1};
+        case 90:
+            return {r.right - 1 - baseline, r.top, h, w};
+        case 180:
+            return {r.right - 1, r.bottom - 1 - baseline, w, h};
+        case 270:
+            return {r.left + baseline, r.bottom - 1, h, w};
+        default:
+            return {r.left, r.top + baseline, w, h};
     }
 }
 
@@ -37,10 +59,14 @@ i32 JustifiedOffset(u32 rotation, u8 justify, const Rect& r, const RectLayout& l
     if (justify == kJustifyCentre) return (l.length - lineWidth) / 2;
     if (justify != kJustifyEnd) return 0;
     switch (rotation) {
-        case 90: return (r.bottom - 1 - lineWidth) - l.y0;
-        case 180: return l.x0 - (r.left + lineWidth);
-        case 270: return l.y0 - (r.top + lineWidth);
-        default: return (r.right - 1 - lineWidth) - l.x0;
+        case 90:
+            return (r.bottom - 1 - lineWidth) - l.y0;
+        case 180:
+            return l.x0 - (r.left + lineWidth);
+        case 270:
+            return l.y0 - (r.top + lineWidth);
+        default:
+            return (r.right - 1 - lineWidth) - l.x0;
     }
 }
 
@@ -76,40 +102,37 @@ void Font::PrepareForPort(DrawPort* port, u8 level) {
     }
 }
 
-bool Font::PlaceGlyph(u32 rotation, DrawPort* port, Point* pen, u8 character, const Rect* clip,
-                      GlyphSpan* span) const {
+bool Font::PlaceGlyph(u32 rotation, DrawPort* port, Point* pen, u8 character, const Rect* clip, GlyphSpan* span) const {
     const FontGlyph* g = nullptr;
     if (!pen || GetGlyph(character, &g) != 0) return false;
-    const i32 px = pen->x, py = pen->y;
-    // Origin of the glyph, and the destination steps of one column (c) and one row (r).
-    i32 ox, oy, cx, cy, rx, ry;
-    switch (rotation) {
-        case 90: ox = px - g->yOffset, oy = py + g->xOffset, cx = 0, cy = 1, rx = -1, ry = 0; pen->y = i16(py + g->advance); break;
-        case 180: ox = px - g->xOffset, oy = py - g->yOffset, cx = -1, cy = 0, rx = 0, ry = -1; pen->x = i16(px - g->advance); break;
-        case 270: ox = px + g->yOffset, oy = py - g->xOffset, cx = 0, cy = -1, rx = 1, ry = 0; pen->y = i16(py - g->advance); break;
-        default: ox = px + g->xOffset, oy = py + g->yOffset, cx = 1, cy = 0, rx = 0, ry = 1; pen->x = i16(px + g->advance); break;
-    }
+    // The destination steps of one glyph column (c) and one row (r). The offsets and
+    // the advance are taken along the same turned axes: the pen moves along a row.
+    const GlyphAxes a = AxesFor(rotation);
+    const i32 ox = pen->x + a.cx * g->xOffset + a.rx * g->yOffset;
+    const i32 oy = pen->y + a.cy * g->xOffset + a.ry * g->yOffset;
+    pen->x = i16(pen->x + a.cx * g->advance);
+    pen->y = i16(pen->y + a.cy * g->advance);
     Rect visible;
     if (!DrawingClip(port, nullptr, clip, &visible)) return false;
     const u8 depth = port->image->depth;
     if (depth != 8 && depth != 16) return false;
     // Columns move along x at 0 and 180 degrees and along y at 90 and 270; rows the other way.
-    if (cx != 0) {
-        ClipAxis(ox, cx, visible.left, visible.right, g->width, &span->c0, &span->c1);
-        ClipAxis(oy, ry, visible.top, visible.bottom, g->height, &span->r0, &span->r1);
+    if (a.cx != 0) {
+        ClipAxis(ox, a.cx, visible.left, visible.right, g->width, &span->c0, &span->c1);
+        ClipAxis(oy, a.ry, visible.top, visible.bottom, g->height, &span->r0, &span->r1);
     } else {
-        ClipAxis(oy, cy, visible.top, visible.bottom, g->width, &span->c0, &span->c1);
-        ClipAxis(ox, rx, visible.left, visible.right, g->height, &span->r0, &span->r1);
+        ClipAxis(oy, a.cy, visible.top, visible.bottom, g->width, &span->c0, &span->c1);
+        ClipAxis(ox, a.rx, visible.left, visible.right, g->height, &span->r0, &span->r1);
     }
     if (span->c0 >= span->c1 || span->r0 >= span->r1) return false;
     const i64 bpp = depth / 8;
     const i64 row = port->rowBytes;
     span->glyph = g;
     span->base = port->pixels;
-    span->columnStep = cx * bpp + cy * row;
-    span->rowStep = rx * bpp + ry * row;
-    const i64 x = ox + cx * span->c0 + rx * span->r0;
-    const i64 y = oy + cy * span->c0 + ry * span->r0;
+    span->columnStep = a.cx * bpp + a.cy * row;
+    span->rowStep = a.rx * bpp + a.ry * row;
+    const i64 x = ox + a.cx * span->c0 + a.rx * span->r0;
+    const i64 y = oy + a.cy * span->c0 + a.ry * span->r0;
     span->first = y * row + x * bpp;
     return true;
 }
@@ -130,45 +153,57 @@ void Font::BlitPlain(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 
     }
 }
 
+void Font::BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
+    BlitPlain(rotation, port, pen, character, colour, level, clip);
+}
+
 void Font::BlitGlyph0(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(0, port, pen, character, colour, level, clip);
+    BlitRotated(0, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph90(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(90, port, pen, character, colour, level, clip);
+    BlitRotated(90, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph180(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(180, port, pen, character, colour, level, clip);
+    BlitRotated(180, port, pen, character, colour, level, clip);
 }
 void Font::BlitGlyph270(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitPlain(270, port, pen, character, colour, level, clip);
+    BlitRotated(270, port, pen, character, colour, level, clip);
 }
 
 void Font::Blit(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
     switch (rotation) {
-        case 0: BlitGlyph0(port, pen, character, colour, level, clip); break;
-        case 90: BlitGlyph90(port, pen, character, colour, level, clip); break;
-        case 180: BlitGlyph180(port, pen, character, colour, level, clip); break;
-        case 270: BlitGlyph270(port, pen, character, colour, level, clip); break;
-        default: break;
+        case 0:
+            BlitGlyph0(port, pen, character, colour, level, clip);
+            break;
+        case 90:
+            BlitGlyph90(port, pen, character, colour, level, clip);
+            break;
+        case 180:
+            BlitGlyph180(port, pen, character, colour, level, clip);
+            break;
+        case 270:
+            BlitGlyph270(port, pen, character, colour, level, clip);
+            break;
+        default:
+            break;
     }
 }
 
-void Font::DrawChar(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
-                    const Rect* clip) {
+void Font::DrawChar(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
     PrepareForPort(port, level);
     Rect visible;
     if (level == 0 || !IsTextRotation(rotation) || !DrawingClip(port, nullptr, clip, &visible)) return;
     Blit(rotation, port, pen, character, colour, level, &visible);
 }
 
-void Font::DrawText(u32 rotation, DrawPort* port, Point* pen, const char* text, u8 colour, u8 level,
-                    const Rect* clip, u32 maxChars) {
+void Font::DrawText(u32 rotation, DrawPort* port, Point* pen, const char* text, u8 colour, u8 level, const Rect* clip,
+                    u32 maxChars) {
     PrepareForPort(port, level);
     Rect visible;
     if (!text || !pen || level == 0 || !IsTextRotation(rotation) || !DrawingClip(port, nullptr, clip, &visible)) {
         return;
     }
-    const RectLayout l = LayoutFor(rotation, Rect{}, 0);
+    const GlyphAxes a = AxesFor(rotation);
     const Point start = *pen;
     i32 lineOffset = 0;
     for (u32 i = 0; i < maxChars && text[i]; ++i) {
@@ -176,12 +211,12 @@ void Font::DrawText(u32 rotation, DrawPort* port, Point* pen, const char* text, 
         if (text[i] != '\n') continue;
         lineOffset += header_.lineHeight;
         // Back to the start along the text, one line on across it.
-        if (l.runX != 0) {
+        if (a.cx != 0) {
             pen->x = start.x;
-            pen->y = i16(start.y + l.nextY * lineOffset);
+            pen->y = i16(start.y + a.ry * lineOffset);
         } else {
             pen->y = start.y;
-            pen->x = i16(start.x + l.nextX * lineOffset);
+            pen->x = i16(start.x + a.rx * lineOffset);
         }
     }
 }
@@ -194,6 +229,7 @@ void Font::DrawTextInRect(u32 rotation, DrawPort* port, const Rect* rect, const 
         return;
     }
     const RectLayout l = LayoutFor(rotation, *rect, header_.ascent + header_.topMargin);
+    const GlyphAxes a = AxesFor(rotation);
     const char* s = text;
     const char* p = text;
     i32 lineOffset = 0;
@@ -233,7 +269,7 @@ void Font::DrawTextInRect(u32 rotation, DrawPort* port, const Rect* rect, const 
         }
         if (n > 0) {
             const i32 along = JustifiedOffset(rotation, justify, *rect, l, w);
-            Point pen{i16(l.x0 + l.runX * along + l.nextX * lineOffset), i16(l.y0 + l.runY * along + l.nextY * lineOffset)};
+            Point pen{i16(l.x0 + a.cx * along + a.rx * lineOffset), i16(l.y0 + a.cy * along + a.ry * lineOffset)};
             for (u32 i = 0; i < n; ++i) Blit(rotation, port, &pen, u8(s[i]), colour, level, &visible);
         }
         if (!endedByNewline || justify != kJustifyStart) {

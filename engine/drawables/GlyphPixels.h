@@ -1,16 +1,8 @@
 #pragma once
 // The per-pixel rules of glyph drawing, one small function object per rule, handed
 // to Font::ForEachPixel. Each gets the destination pixel and a glyph code 1..255.
-#include <cstring>
-
 #include "engine/core/Types.h"
-
-inline u16 ReadPixel16(const u8* d) {
-    u16 v;
-    std::memcpy(&v, d, 2);
-    return v;
-}
-inline void WritePixel16(u8* d, u16 v) { std::memcpy(d, &v, 2); }
+#include "engine/display/PixelFormat.h"
 
 // 8-bit destinations: 255 is the text colour, any other code its own palette index.
 struct PlainPixel8 {
@@ -22,7 +14,7 @@ struct PlainPixel8 {
 struct PlainPixel16 {
     const u16* table;
     u8 colour;
-    void operator()(u8* d, u8 v) const { WritePixel16(d, table[v == 255 ? colour : v]); }
+    void operator()(u8* d, u8 v) const { StorePixel16(d, table[v == 255 ? colour : v]); }
 };
 
 // 16-bit, blended at a level below 32: the blend table's entry for the colour or the
@@ -34,7 +26,7 @@ struct BlendedPixel16 {
     u32 level;
     void operator()(u8* d, u8 v) const {
         const u32 s = blend[v == 255 ? colour : v];
-        WritePixel16(d, Unspread(Spread(ReadPixel16(d)) * (32 - level) + s * level));
+        StorePixel16(d, Unspread(Spread(LoadPixel16(d)) * (32 - level) + s * level));
     }
 };
 
@@ -49,12 +41,12 @@ struct SmoothPixel16 {
     u32 spreadText;  // and its spread form
     void operator()(u8* d, u8 v) const {
         if (v == 255) {
-            WritePixel16(d, text);
+            StorePixel16(d, text);
         } else if (v <= 3) {
-            const u32 m = Spread(ReadPixel16(d)) * (4 - v) + spreadText * v;
-            WritePixel16(d, u16(((m >> 17) & GreenMask) | ((m >> 2) & RedBlueMask)));
+            const u32 m = Spread(LoadPixel16(d)) * (4 - v) + spreadText * v;
+            StorePixel16(d, u16(((m >> 17) & GreenMask) | ((m >> 2) & RedBlueMask)));
         } else {
-            WritePixel16(d, table[v]);
+            StorePixel16(d, table[v]);
         }
     }
 };
@@ -74,6 +66,6 @@ struct SmoothBlendedPixel16 {
         } else {
             return;
         }
-        WritePixel16(d, Unspread(Spread(ReadPixel16(d)) * (32 - a) + spreadText * a));
+        StorePixel16(d, Unspread(Spread(LoadPixel16(d)) * (32 - a) + spreadText * a));
     }
 };

@@ -17,7 +17,7 @@ class Stage;
 constexpr u32 kItemCommandEvent = 10;
 
 class Hilite : public Drawable, public EventHandler {
-public:
+  public:
     // Shown, enabled, with clicks and keys on and hover, drags and moves off; the item
     // number is also the handler's priority, so the dispatcher's order is the order of
     // item numbers. No stage and no dispatcher yet.
@@ -51,7 +51,7 @@ public:
     Event command;
     EventHandler* receiver = nullptr;
 
-protected:
+  protected:
     // The dispatcher on which the item's focus lives.
     EventDispatcher* FocusDispatcher() const;
 };

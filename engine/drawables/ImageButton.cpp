@@ -30,8 +30,8 @@ ImageButton::ImageButton(u32 itemNumber, EventHandler* receiver, u16 key, u32 ty
     TakeFace(new AnimatedImage(type, name), true);
 }
 
-ImageButton::ImageButton(u32 itemNumber, EventHandler* receiver, u16 key, u32 type, const char* name,
-                         const char* text, Font* font)
+ImageButton::ImageButton(u32 itemNumber, EventHandler* receiver, u16 key, u32 type, const char* name, const char* text,
+                         Font* font)
     : ButtonBase(&kNoBounds, itemNumber, receiver, key) {
     TakeFace(new AnimatedImage(type, name), true);
     TakeCaption(text, font);

@@ -10,7 +10,7 @@ class AnimatedImage;
 class Font;
 
 class ImageButton : public ButtonBase {
-public:
+  public:
     // The bounds and palette slot are the face's. The face is deleted with the button
     // when ownsFace is set.
     ImageButton(u32 itemNumber, EventHandler* receiver, u16 hotKey, AnimatedImage* face, bool ownsFace);
@@ -48,7 +48,7 @@ public:
     u8 captionColour = 0;
     u32 captionPaletteSlot = 0;
 
-private:
+  private:
     void TakeFace(AnimatedImage* face, bool owned);
     void TakeCaption(const char* text, Font* font);
     // The frame of the state, at the button's place and in its palette slot.

@@ -9,7 +9,7 @@ class Blitter;
 class TextReader;
 
 class ImageHilite : public ClickHilite {
-public:
+  public:
     // The animation resource places the item: its bounds become the item's.
     ImageHilite(u32 itemNumber, u32 type, const char* name);
     ~ImageHilite() override;

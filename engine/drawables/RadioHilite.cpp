@@ -20,8 +20,7 @@ void MoveToFront(RadioGroup* group, RadioHilite* member) {
 }
 }  // namespace
 
-RadioHilite::RadioHilite(const Rect* bounds, u32 itemNumber, EventHandler* receiver, u16 hotKey, bool state,
-                         u16 id)
+RadioHilite::RadioHilite(const Rect* bounds, u32 itemNumber, EventHandler* receiver, u16 hotKey, bool state, u16 id)
     : ToggleHilite(bounds, itemNumber, receiver, hotKey, state), groupId(id) {
     JoinGroup();
 }

@@ -13,7 +13,7 @@ class RadioHilite;
 
 // The members of one group, not owned.
 class RadioGroup : public PtrList<RadioHilite> {
-public:
+  public:
     RadioGroup() : PtrList<RadioHilite>(false) {}
 };
 
@@ -21,7 +21,7 @@ public:
 extern PtrList<RadioGroup> gRadioGroups;
 
 class RadioHilite : public ToggleHilite {
-public:
+  public:
     // Joins the group of that id, making one when there is none. A member built on
     // goes to the front and switches off the member that was first; one built off goes
     // to the end.
@@ -40,6 +40,6 @@ public:
     RadioGroup* group = nullptr;
     u16 groupId = 0;
 
-private:
+  private:
     void JoinGroup();
 };

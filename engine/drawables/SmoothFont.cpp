@@ -8,8 +8,8 @@ SmoothFont::SmoothFont(u32 number, const char* name) : Font(number, name) {}
 
 SmoothFont::~SmoothFont() = default;
 
-void SmoothFont::BlitSmooth(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
-                            const Rect* clip) {
+void SmoothFont::BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
+                             const Rect* clip) {
     const bool sixteen = port && port->image && port->image->depth == 16;
     const bool opaque = level >= kBlendOpaque;
     if (!sixteen || (!opaque && rotation != 0)) {
@@ -37,17 +37,4 @@ void SmoothFont::BlitSmooth(u32 rotation, DrawPort* port, Point* pen, u8 charact
     } else {
         ForEachPixel(span, SmoothBlendedPixel16<Spread565, Unspread565>{spreadText, level});
     }
-}
-
-void SmoothFont::BlitGlyph0(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitSmooth(0, port, pen, character, colour, level, clip);
-}
-void SmoothFont::BlitGlyph90(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitSmooth(90, port, pen, character, colour, level, clip);
-}
-void SmoothFont::BlitGlyph180(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitSmooth(180, port, pen, character, colour, level, clip);
-}
-void SmoothFont::BlitGlyph270(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) {
-    BlitSmooth(270, port, pen, character, colour, level, clip);
 }

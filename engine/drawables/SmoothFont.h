@@ -5,17 +5,13 @@
 #include "engine/drawables/Font.h"
 
 class SmoothFont : public Font {
-public:
+  public:
     SmoothFont(u32 number, const char* name);
     ~SmoothFont() override;
 
+  protected:
     // Smoothed on 16-bit destinations at level 32 (every rotation) and below it
     // (upright text only); everything else takes the plain rules.
-    void BlitGlyph0(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
-    void BlitGlyph90(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
-    void BlitGlyph180(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
-    void BlitGlyph270(DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip) override;
-
-private:
-    void BlitSmooth(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level, const Rect* clip);
+    void BlitRotated(u32 rotation, DrawPort* port, Point* pen, u8 character, u8 colour, u8 level,
+                     const Rect* clip) override;
 };

@@ -8,6 +8,7 @@
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/Display.h"
 #include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/Hilite.h"
 
 namespace {
 constexpr u16 kMaxHolds = 32000;
@@ -153,6 +154,11 @@ DrawableSprite* Stage::AddSprite(Drawable* content, u8 ownsContent, u16 layer) {
     auto* sprite = new DrawableSprite(content, ownsContent, &position, i16(layer), false);
     AddDrawable(sprite, 1);
     return sprite;
+}
+
+DrawableSprite* Stage::AddSpriteFor(Hilite* item, u8 ownsContent, u16 layer) {
+    item->SetStage(this);
+    return AddSprite(item, ownsContent, layer);
 }
 
 void Stage::InvalidateRect(const Rect* r) {

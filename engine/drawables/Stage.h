@@ -9,6 +9,7 @@
 #include "engine/drawables/Drawable.h"
 
 class DrawableSprite;
+class Hilite;
 class Sprite;
 
 // Layers run from 0 to 32000, higher drawn later; this pair stands for all of them.
@@ -61,6 +62,8 @@ class Stage : public Drawable {
     void RemoveLayerRange(u16 minLayer, u16 maxLayer);
     // A plain drawable wrapped in an owned sprite at its own place.
     DrawableSprite* AddSprite(Drawable* content, u8 ownsContent, u16 layer);
+    // For interface items: the item learns its stage before it is wrapped and added.
+    DrawableSprite* AddSpriteFor(Hilite* item, u8 ownsContent, u16 layer);
     // The part of r inside the stage is redrawn in the next frame or refresh.
     void InvalidateRect(const Rect* r);
     // Redraws what changed at once, without stepping any member.

@@ -4,7 +4,7 @@
 #include "engine/drawables/ButtonBase.h"
 
 class ToggleHilite : public ButtonBase {
-public:
+  public:
     ToggleHilite(const Rect* bounds, u32 itemNumber, EventHandler* receiver, u16 hotKey, bool on);
 
     // Every click comes here: the state flips and is redrawn before the command goes

@@ -122,6 +122,16 @@ void SoundChannelManager::ReleaseSound(u16 id) {
     if (SFxSndChannel* channel = ChannelOf(id)) channel->Release();
 }
 
+void SoundChannelManager::ReleaseSoundObject(SoundFkt* sound) {
+    if (!sound) return;
+    for (u8 i = 0; i < channelCount_; ++i) {
+        SFxSndChannel* channel = slots_[i].channel.get();
+        if (channel->sound != sound) continue;
+        channel->Release();
+        return;
+    }
+}
+
 bool SoundChannelManager::IsSoundPlaying(u16 id) {
     SFxSndChannel* channel = ChannelOf(id);
     return channel && channel->IsPlaying();

@@ -40,6 +40,9 @@ class SoundChannelManager : public EventHandler {
     void StopSound(u16 id);
     void StopAll();
     void ReleaseSound(u16 id);
+    // Releases the channel (lent ones included) that holds this very object, whatever
+    // sound id it carries: ids are shared by every list and screen, objects are not.
+    void ReleaseSoundObject(SoundFkt* sound);
     bool IsSoundPlaying(u16 id);
     i16 GetSoundVolume(u16 id);
     void SetSoundVolume(u16 id, i16 volume);

@@ -33,6 +33,14 @@ TEST_F(ApplicationTest, InitMakesTheAllocatorAndARunningTimerQueue) {
     EXPECT_EQ(app->soundChannels, nullptr);
     EXPECT_EQ(app->resources, nullptr);
     EXPECT_EQ(app->strings, nullptr);
+    EXPECT_TRUE(app->fonts.IsEmpty());
+    // The dispatcher is the application's own, with the application as its handler.
+    ASSERT_NE(app->ownDispatcher, nullptr);
+    EXPECT_EQ(app->dispatcher, app->ownDispatcher);
+    EXPECT_EQ(static_cast<EventHandler*>(app.get())->dispatcher, app->ownDispatcher);
+    Event e = MakeEvent(nullptr, nullptr, 7);
+    app->dispatcher->SendEvent(&e, nullptr);
+    EXPECT_EQ(app->TakeCalls(), (Calls{"event 7"}));
     // The application hears no input from a dispatcher of its own.
     EXPECT_EQ(app->clicksOff, 1);
     EXPECT_EQ(app->keysOff, 1);
@@ -111,8 +119,6 @@ public:
         i16 result = Application::Init(config);
         if (result == 0) result = gProgram->initResult;
         if (result != 0) return result;
-        dispatcher = new EventDispatcher(16);
-        dispatcher->AddHandler(this);
         running = 1;
         return 0;
     }
@@ -122,12 +128,7 @@ public:
     }
 };
 
-void ProgramMain() {
-    auto* application = new ScriptedApp;
-    if (application->Init(nullptr) != 0) return;
-    while (application->running) application->RunOnce();
-    delete application;
-}
+void ProgramMain() { RunApplication(new ScriptedApp); }
 
 class ProgramTest : public HeadlessTest {
 protected:
@@ -201,14 +202,15 @@ TEST_F(ProgramTest, QuitStopsThePumpAtOnce) {
     EXPECT_EQ(msg.message, platform::kMsgChar);
 }
 
-TEST_F(ProgramTest, FailedInitEndsTheProgramWithoutRunningTheLoop) {
+TEST_F(ProgramTest, FailedInitEndsTheProgramWithoutRunningTheLoopAndDeletesTheApplication) {
     program.initResult = -11009;
     program.script = [](int) { ADD_FAILURE() << "no pass may run"; };
     EXPECT_EQ(RunProgram(ProgramMain), 0);
     EXPECT_EQ(program.passes, 0);
-    EXPECT_FALSE(program.deleted);  // left as it is: the process ends
-    EXPECT_EQ(gApplication->running, 0);
-    delete gApplication;
+    // Deleted, so that its teardown closes what the start-up had opened.
+    EXPECT_TRUE(program.deleted);
+    EXPECT_EQ(gApplication, nullptr);
+    EXPECT_EQ(gKeyboardHook, 0u);
 }
 
 }  // namespace

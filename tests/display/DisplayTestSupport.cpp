@@ -50,61 +50,6 @@ std::vector<PaletteEntry> DefaultColors() {
     return colors;
 }
 
-Canvas::Canvas(int w, int h, u8 depth, bool green6, bool bottomUp)
-    : w_(w), h_(h), bpp_(depth / 8), bottomUp_(bottomUp), stride_((w + 2 * kBorder) * (depth / 8)) {
-    memory_.resize(size_t(stride_) * (h + 2 * kBorder));
-    for (int y = -kBorder; y < h + kBorder; ++y) {
-        for (int x = -kBorder; x < w + kBorder; ++x) Set(x, y, bpp_ == 1 ? kSentinel8 : kSentinel16);
-    }
-    const i32 rowBytes = bottomUp ? -stride_ : stride_;
-    const PixelBuffer pixels{At(0, 0), u32(w), u32(h), u32(bpp_), rowBytes};
-    image_ = std::make_unique<OffscreenBitmap>(&pixels, 0);
-    image_->SetFormat(depth, green6);
-    port_ = DrawPort{image_.get(), At(0, 0), rowBytes};
-}
-
-u8* Canvas::At(int x, int y) const {
-    const int row = bottomUp_ ? (h_ - 1 - y) : y;
-    return const_cast<u8*>(memory_.data()) + size_t(row + kBorder) * stride_ + size_t(x + kBorder) * bpp_;
-}
-
-u32 Canvas::Get(int x, int y) const {
-    const u8* p = At(x, y);
-    if (bpp_ == 1) return *p;
-    u16 v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
-void Canvas::Set(int x, int y, u32 v) {
-    u8* p = At(x, y);
-    if (bpp_ == 1) {
-        *p = u8(v);
-    } else {
-        const u16 w = u16(v);
-        std::memcpy(p, &w, 2);
-    }
-}
-
-bool Canvas::BorderIntact() const {
-    const u32 sentinel = bpp_ == 1 ? kSentinel8 : kSentinel16;
-    for (int y = -kBorder; y < h_ + kBorder; ++y) {
-        for (int x = -kBorder; x < w_ + kBorder; ++x) {
-            const bool inside = x >= 0 && x < w_ && y >= 0 && y < h_;
-            if (!inside && Get(x, y) != sentinel) return false;
-        }
-    }
-    return true;
-}
-
-std::vector<u32> Canvas::Snapshot() const {
-    std::vector<u32> all;
-    for (int y = -kBorder; y < h_ + kBorder; ++y) {
-        for (int x = -kBorder; x < w_ + kBorder; ++x) all.push_back(Get(x, y));
-    }
-    return all;
-}
-
 u32 StoredPixel(OffscreenBitmap& b, int x, int y) {
     const u8* p = b.buffer.pixels + std::ptrdiff_t(y) * b.buffer.rowBytes + std::ptrdiff_t(x) * b.buffer.bytesPerPixel;
     if (b.buffer.bytesPerPixel == 1) return *p;

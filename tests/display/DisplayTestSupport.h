@@ -12,6 +12,7 @@
 #include "engine/display/DisplayLink.h"
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/display/PaletteManager.h"
+#include "tests/display/BorderedCanvas.h"
 
 // A screen image in plain memory, of either 16-bit layout.
 class MemoryScreen : public DirtyBitmap {
@@ -56,38 +57,11 @@ protected:
 // 256 distinct colours: entry i is (i, 255 - i, (i * 7) & 255).
 std::vector<PaletteEntry> DefaultColors();
 
-constexpr int kBorder = 3;
-constexpr u8 kSentinel8 = 0xA5;
-constexpr u16 kSentinel16 = 0x5A5A;
+constexpr int kBorder = kCanvasBorder;
+constexpr u8 kSentinel8 = kCanvasSentinel8;
+constexpr u16 kSentinel16 = kCanvasSentinel16;
 
-// A destination of w x h pixels inside a sentinel border kBorder pixels wide, in one
-// memory block (optionally bottom-up). Reads and writes are in destination pixels;
-// the border is reachable at negative coordinates and past the edges.
-class Canvas {
-public:
-    Canvas(int w, int h, u8 depth, bool green6 = false, bool bottomUp = false);
-
-    DrawPort* Port() { return &port_; }
-    OffscreenBitmap& Target() { return *image_; }
-    u32 Get(int x, int y) const;
-    void Set(int x, int y, u32 v);
-    // Every pixel of the border still holds the sentinel.
-    bool BorderIntact() const;
-    // The whole block, border included, pixel by pixel.
-    std::vector<u32> Snapshot() const;
-    int Width() const { return w_; }
-    int Height() const { return h_; }
-
-private:
-    u8* At(int x, int y) const;
-
-    int w_, h_, bpp_;
-    bool bottomUp_;
-    int stride_;
-    std::vector<u8> memory_;
-    std::unique_ptr<OffscreenBitmap> image_;
-    DrawPort port_;
-};
+using Canvas = BorderedCanvas;
 
 // Pixel (x, y) of a bitmap's stored rows.
 u32 StoredPixel(OffscreenBitmap& b, int x, int y);

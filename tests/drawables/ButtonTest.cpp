@@ -18,7 +18,7 @@ constexpr i16 kOnX = 110, kOnY = 55;  // inside the face at (100, 50, 120, 60)
 constexpr i16 kOffX = 200, kOffY = 200;
 
 class ButtonTest : public ItemTest {
-protected:
+  protected:
     ButtonTest() : sounds(&journal), receiver(&journal) {
         AddFace("Face.amc", 3, 100, 50);
         AddFace("TwoFrames.amc", 2, 100, 50);
@@ -195,7 +195,7 @@ TEST_F(ButtonTest, TheButtonTakesTheFacesPlaceAndMovesWithIt) {
 
 // Notes the colour, pen and selected palette slot of every glyph drawn.
 class CaptionFont : public Font {
-public:
+  public:
     CaptionFont() : Font(3, nullptr) {
         const std::vector<u8> bytes = FontBytes(LayoutFontImage());
         EXPECT_EQ(LoadData(bytes.data(), u32(bytes.size())), 0);

@@ -1,10 +1,9 @@
 // Captions: sizing to their text, drawing in their colours and justification inside
 // their bounds, and which setters redraw at once.
-#include "engine/drawables/Caption.h"
-
 #include <string>
 
 #include "engine/display/PaletteManager.h"
+#include "engine/drawables/Caption.h"
 #include "tests/drawables/DrawablesFixture.h"
 #include "tests/drawables/FontFixtures.h"
 #include "tests/drawables/TextCanvas.h"
@@ -16,7 +15,7 @@ constexpr u8 kText = 9, kBack = 4;
 constexpr u16 kUnder = 0x1111;
 
 class CaptionTest : public DrawablesTest {
-protected:
+  protected:
     CaptionTest() {
         std::vector<PaletteEntry> colours(256);
         for (int i = 0; i < 256; ++i) colours[i] = PaletteEntry{u8(i * 5), u8(255 - i), u8(i * 3), 0};

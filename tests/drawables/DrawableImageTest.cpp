@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/core/TextReader.h"
+#include "engine/display/Palette.h"
 #include "engine/display/PaletteManager.h"
 #include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/DrawableFrameRect.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "tests/drawables/DrawablesFixture.h"
@@ -248,9 +250,68 @@ TEST_F(DrawableImageTest, SpritesFromResourcesMakeTheirContent) {
     DrawableSprite still(FourCC("BMPC"), "Coded.bmc", &at, 1, false);
     EXPECT_NE(dynamic_cast<DrawableImage*>(still.GetContent()), nullptr);
     EXPECT_EQ(*still.GetBounds(), (Rect{20, 20, 120, 70}));
+    const Point hidden{20, 25}, shown{21, 25};
+    EXPECT_FALSE(still.HitTest(&hidden)) << "the picture answers by pixel";
+    EXPECT_TRUE(still.HitTest(&shown));
     DrawableSprite moving(FourCC("ANMC"), "Walk.amc", nullptr, 1, false);
     EXPECT_NE(dynamic_cast<AnimatedImage*>(moving.GetContent()), nullptr);
     EXPECT_EQ(*moving.GetBounds(), (Rect{0, 0, 4, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+using FrameRectTest = DrawablesTest;
+
+TEST_F(FrameRectTest, FramesTheRectangleWithinTheClip) {
+    struct Case {
+        const char* name;
+        const Rect* clip;
+        std::vector<Point> framed;  // a few pixels that must hold the colour
+        std::vector<Point> clear;   // and some that must not
+    };
+    const Rect left{0, 0, 5, 10};
+    const Case cases[] = {
+        {"whole", nullptr, {{2, 2}, {7, 2}, {2, 5}, {7, 5}, {4, 2}, {2, 4}}, {{3, 3}, {8, 2}, {2, 6}, {1, 2}}},
+        {"clipped: no right side", &left, {{2, 2}, {4, 2}, {2, 5}, {4, 5}}, {{5, 2}, {7, 3}, {3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawableFrameRect frame(Rect{2, 2, 8, 6}, 200);
+        Canvas canvas(12, 10, 8);
+        EXPECT_TRUE(frame.DrawClipped(canvas.Port(), c.clip, false));
+        for (const Point& p : c.framed) EXPECT_EQ(canvas.At(p.x, p.y), 200u) << p;
+        for (const Point& p : c.clear) EXPECT_EQ(canvas.At(p.x, p.y), 0u) << p;
+    }
+}
+
+TEST_F(FrameRectTest, DrawsInItsPaletteSlotsColours) {
+    std::vector<PaletteEntry> colours(256, PaletteEntry{0, 0, 0, 0});
+    colours[17] = PaletteEntry{255, 255, 255, 0};
+    PaletteManager* palettes = display->GetPaletteManager();
+    palettes->SetPalette(4, 0, 256, colours.data());
+    DrawableFrameRect frame(Rect{0, 0, 4, 4}, 17);
+    frame.SetPaletteSlot(4);
+    Canvas canvas(4, 4, 16);
+    frame.DrawClipped(canvas.Port(), nullptr, false);
+    EXPECT_EQ(canvas.At(0, 0), palettes->GetPalette(4)->table16[17]);
+    EXPECT_NE(canvas.At(0, 0), 0u);
+    EXPECT_EQ(palettes->GetCurrent(), 0u) << "slot 0 again after the draw";
+}
+
+TEST_F(FrameRectTest, ItemCreatorReadsTheColour) {
+    Rect item{10, 10, 50, 30};
+    const std::string good = "246";
+    TextReader reader(reinterpret_cast<const u8*>(good.data()), u32(good.size()));
+    std::unique_ptr<Drawable> d(CreateDrawableFrameRectItem(1, &item, &reader));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(static_cast<DrawableFrameRect*>(d.get())->frameColour, 246);
+    EXPECT_EQ(d->bounds, item);
+    EXPECT_EQ(d->paletteSlot, 0u);
+    const std::string bad = "\"red\"";
+    TextReader badReader(reinterpret_cast<const u8*>(bad.data()), u32(bad.size()));
+    EXPECT_EQ(CreateDrawableFrameRectItem(1, &item, &badReader), nullptr);
 }
 
 }  // namespace

@@ -30,7 +30,6 @@ DrawablesTest::DrawablesTest() {
     gMarkerWindow = platform::kNoWindow;
     app = std::make_unique<Application>();
     app->Init(nullptr);
-    app->dispatcher = new EventDispatcher(8);
     display = new Display();
     DisplayConfig config;
     EXPECT_EQ(display->Init(&config), 0);

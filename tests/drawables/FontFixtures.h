@@ -13,7 +13,7 @@
 
 // Fonts take their data from the default allocator.
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     FontTest() { gDefaultAllocator = &allocator_; }
     ~FontTest() override { gDefaultAllocator = nullptr; }
     MemAllocator allocator_{"Font Test"};
@@ -68,7 +68,7 @@ struct DrawnGlyph {
 
 // Remembers each glyph call, then draws it as a plain font would.
 class RecordingFont : public Font {
-public:
+  public:
     RecordingFont(u32 number = 1, const char* name = nullptr) : Font(number, name) {}
     void BlitGlyph0(DrawPort* port, Point* pen, u8 c, u8 colour, u8 level, const Rect* clip) override {
         Record(0, pen, c, clip);
@@ -96,7 +96,7 @@ public:
 
     std::vector<DrawnGlyph> drawn;
 
-private:
+  private:
     void Record(u32 rotation, const Point* pen, u8 c, const Rect* clip) {
         drawn.push_back({rotation, c, *pen, clip ? *clip : Rect{}});
     }

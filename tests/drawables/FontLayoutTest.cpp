@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
+#include "tests/drawables/TextCanvas.h"
 
 namespace {
 
 class FontLayoutTest : public FontTest {
-protected:
+  protected:
     std::unique_ptr<Font> font_ = MakeFont(LayoutFontImage());
 };
 
@@ -18,8 +18,17 @@ TEST_F(FontLayoutTest, TextWidthAddsAdvancesUpToCountOrNul) {
         u32 count;
         i32 width;
     } cases[] = {
-        {"abc", 3, 15}, {"abc", 2, 10},  {"ab", 10, 10},     {"a b", 3, 13},   {"W", 1, 9},
-        {"", 5, 0},     {"\x01" "a", 2, 5}, {"a\xF0", 2, 5}, {"a\nb", 3, 10},  // no glyph for 10
+        {"abc", 3, 15},
+        {"abc", 2, 10},
+        {"ab", 10, 10},
+        {"a b", 3, 13},
+        {"W", 1, 9},
+        {"", 5, 0},
+        {"\x01"
+         "a",
+         2, 5},
+        {"a\xF0", 2, 5},
+        {"a\nb", 3, 10},  // no glyph for 10
     };
     for (const Case& c : cases) EXPECT_EQ(font_->TextWidth(c.text, c.count), c.width) << c.text;
 }
@@ -30,8 +39,8 @@ TEST_F(FontLayoutTest, CharIndexAtXLandsOnTheNearerSideOfACharacter) {
         i16 x;
         u32 index;
     } cases[] = {
-        {"abc", 0, 0},  {"abc", -4, 0}, {"abc", 2, 0}, {"abc", 3, 1},  {"abc", 7, 1},
-        {"abc", 8, 2},  {"abc", 99, 3}, {"ab\ncd", 99, 2}, {"", 5, 0},
+        {"abc", 0, 0}, {"abc", -4, 0}, {"abc", 2, 0},     {"abc", 3, 1}, {"abc", 7, 1},
+        {"abc", 8, 2}, {"abc", 99, 3}, {"ab\ncd", 99, 2}, {"", 5, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(font_->CharIndexAtX(c.text, c.x), c.index) << c.text << " at " << c.x;
 }
@@ -43,13 +52,9 @@ TEST_F(FontLayoutTest, CharsThatFitWithAndWithoutEllipsis) {
         u32 plain;
         u32 ellipsis;
     } cases[] = {
-        {"abcd", 20, 4, 4},   // fits whole: full length either way
-        {"abcd", 25, 4, 4},
-        {"abcd", 19, 3, 3},   // 3 letters 15 + ellipsis 4 = 19
-        {"abcd", 18, 3, 2},
-        {"abcd", 4, 0, 0},
-        {"abcd", 9, 1, 1},
-        {"ab\ncd", 99, 2, 2},  // the first line only
+        {"abcd", 20, 4, 4},                      // fits whole: full length either way
+        {"abcd", 25, 4, 4}, {"abcd", 19, 3, 3},  // 3 letters 15 + ellipsis 4 = 19
+        {"abcd", 18, 3, 2}, {"abcd", 4, 0, 0},  {"abcd", 9, 1, 1}, {"ab\ncd", 99, 2, 2},  // the first line only
         {"abcd", -1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -135,7 +140,7 @@ TEST_F(FontLayoutTest, MissingFontMeasuresNothing) {
 
 // DrawTextInRect through a recording font: the pens of each line's first character.
 class TextInRectTest : public FontTest {
-protected:
+  protected:
     TextInRectTest() {
         const std::vector<u8> bytes = FontBytes(LayoutFontImage());
         EXPECT_EQ(font_.LoadData(bytes.data(), u32(bytes.size())), 0);
@@ -151,7 +156,7 @@ protected:
         for (size_t i = 0; i < font_.drawn.size(); ++i) {
             const DrawnGlyph& g = font_.drawn[i];
             const bool across = i > 0 && (g.rotation % 180 == 0 ? g.pen.y != font_.drawn[i - 1].pen.y
-                                                                 : g.pen.x != font_.drawn[i - 1].pen.x);
+                                                                : g.pen.x != font_.drawn[i - 1].pen.x);
             if (i == 0 || across) lines.push_back({"", g.pen});
             lines.back().first += char(g.character);
         }
@@ -174,10 +179,10 @@ TEST_F(TextInRectTest, StartPenAndJustificationOfEveryRotation) {
         Point first;
         Point second;  // next line
     } cases[] = {
-        {0, 0, {10, 24}, {10, 30}},    {0, 1, {20, 24}, {20, 30}},    {0, 2, {29, 24}, {29, 30}},
-        {90, 0, {35, 20}, {29, 20}},   {90, 1, {35, 35}, {29, 35}},   {90, 2, {35, 49}, {29, 49}},
-        {180, 0, {39, 55}, {39, 49}},  {180, 1, {29, 55}, {29, 49}},  {180, 2, {20, 55}, {20, 49}},
-        {270, 0, {14, 59}, {20, 59}},  {270, 1, {14, 44}, {20, 44}},  {270, 2, {14, 30}, {20, 30}},
+        {0, 0, {10, 24}, {10, 30}},   {0, 1, {20, 24}, {20, 30}},   {0, 2, {29, 24}, {29, 30}},
+        {90, 0, {35, 20}, {29, 20}},  {90, 1, {35, 35}, {29, 35}},  {90, 2, {35, 49}, {29, 49}},
+        {180, 0, {39, 55}, {39, 49}}, {180, 1, {29, 55}, {29, 49}}, {180, 2, {20, 55}, {20, 49}},
+        {270, 0, {14, 59}, {20, 59}}, {270, 1, {14, 44}, {20, 44}}, {270, 2, {14, 30}, {20, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rotation) + " justify " + std::to_string(c.justify));
@@ -255,7 +260,10 @@ TEST_F(TextInRectTest, DrawTextStartsEachLineBackAtThePen) {
         Point second;  // the pen of the first character after the newline
         Point end;
     } cases[] = {
-        {0, {30, 36}, {35, 36}}, {90, {24, 30}, {24, 35}}, {180, {30, 24}, {25, 24}}, {270, {36, 30}, {36, 25}},
+        {0, {30, 36}, {35, 36}},
+        {90, {24, 30}, {24, 35}},
+        {180, {30, 24}, {25, 24}},
+        {270, {36, 30}, {36, 25}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rotation);

@@ -5,8 +5,8 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
-#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
+#include "tests/drawables/TextCanvas.h"
 #include "tests/resources/ResourceFixtures.h"
 
 namespace {
@@ -32,7 +32,7 @@ constexpr u32 kRecordsAt = kFontHeaderSize + 2 * 3;
 constexpr u32 kPixelsAt = kRecordsAt + kFontGlyphRecordSize * 3;
 
 class FontLoadTest : public ScratchTest {
-protected:
+  protected:
     // Packs the fonts under their names and adds the file to the manager.
     void Pack(const std::vector<std::pair<std::string, std::vector<u8>>>& fonts) {
         PackedFileWriter writer;

@@ -6,8 +6,8 @@
 #include "engine/display/ColorTable.h"
 #include "engine/display/PaletteManager.h"
 #include "tests/drawables/DrawablesFixture.h"
-#include "tests/drawables/TextCanvas.h"
 #include "tests/drawables/FontFixtures.h"
+#include "tests/drawables/TextCanvas.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ Channels Split(u16 p, bool g6) {
     if (g6) return {u32(p >> 11), u32((p >> 6) & 31), u32(p & 31)};
     return {u32((p >> 10) & 31), u32((p >> 5) & 31), u32(p & 31)};
 }
-u16 Join(u32 r, u32 g6or5, u32 b, bool g6) { return g6 ? u16(r << 11 | g6or5 << 5 | b) : u16(r << 10 | g6or5 << 5 | b); }
+u16 Join(u32 r, u32 g6or5, u32 b, bool g6) {
+    return g6 ? u16(r << 11 | g6or5 << 5 | b) : u16(r << 10 | g6or5 << 5 | b);
+}
 
 // d * (32 - a) + s * a, per channel, over 32.
 u16 Mix(u16 d, u16 s, u32 a, bool g6) {
@@ -103,18 +105,26 @@ u32 ExpectedPixel(u32 d, u8 v, bool smooth, Dest dest, u8 level, u32 rotation, c
 // Where glyph pixel (c, r) lands for a pen, and where the pen goes.
 Point Place(u32 rotation, Point pen, int c, int r) {
     switch (rotation) {
-        case 90: return {i16(pen.x - kYOffset - r), i16(pen.y + kXOffset + c)};
-        case 180: return {i16(pen.x - kXOffset - c), i16(pen.y - kYOffset - r)};
-        case 270: return {i16(pen.x + kYOffset + r), i16(pen.y - kXOffset - c)};
-        default: return {i16(pen.x + kXOffset + c), i16(pen.y + kYOffset + r)};
+        case 90:
+            return {i16(pen.x - kYOffset - r), i16(pen.y + kXOffset + c)};
+        case 180:
+            return {i16(pen.x - kXOffset - c), i16(pen.y - kYOffset - r)};
+        case 270:
+            return {i16(pen.x + kYOffset + r), i16(pen.y - kXOffset - c)};
+        default:
+            return {i16(pen.x + kXOffset + c), i16(pen.y + kYOffset + r)};
     }
 }
 Point PenAfter(u32 rotation, Point pen) {
     switch (rotation) {
-        case 90: return {pen.x, i16(pen.y + kAdvance)};
-        case 180: return {i16(pen.x - kAdvance), pen.y};
-        case 270: return {pen.x, i16(pen.y - kAdvance)};
-        default: return {i16(pen.x + kAdvance), pen.y};
+        case 90:
+            return {pen.x, i16(pen.y + kAdvance)};
+        case 180:
+            return {i16(pen.x - kAdvance), pen.y};
+        case 270:
+            return {pen.x, i16(pen.y - kAdvance)};
+        default:
+            return {i16(pen.x + kAdvance), pen.y};
     }
 }
 
@@ -149,9 +159,9 @@ TEST_F(GlyphDrawTest, EveryRotationDepthLevelAndFontMatchesTheRules) {
             for (u8 level : {u8(32), u8(16)}) {
                 for (u32 rotation : {0u, 90u, 180u, 270u}) {
                     for (const Placement& p : kPlacements) {
-                        SCOPED_TRACE(std::string(smooth ? "smooth" : "plain") + " depth " +
-                                     std::to_string(int(dest)) + " level " + std::to_string(level) + " rotation " +
-                                     std::to_string(rotation) + " " + p.name);
+                        SCOPED_TRACE(std::string(smooth ? "smooth" : "plain") + " depth " + std::to_string(int(dest)) +
+                                     " level " + std::to_string(level) + " rotation " + std::to_string(rotation) + " " +
+                                     p.name);
                         TextCanvas canvas(kSize, kSize, dest == Dest::k8 ? 8 : 16, g6);
                         for (int y = 0; y < kSize; ++y) {
                             for (int x = 0; x < kSize; ++x) canvas.Set(x, y, Background(x, y, dest));
@@ -214,10 +224,9 @@ TEST_F(GlyphDrawTest, HalfCoverageHalvesOverBlackAndKeepsTheTextColour) {
         bool g6;
         u16 text, under, result;
     } cases[] = {
-        {true, 0xFFFF, 0x0000, 0x7BEF},   // 31, 63, 31 -> 15, 31, 15
-        {true, 0xFFFF, 0xFFFF, 0xFFDF},   // the lowest green bit is lost
-        {true, 0xF800, 0x0000, 0x7800},
-        {false, 0x7FFF, 0x0000, 0x3DEF},  // 31, 31, 31 -> 15, 15, 15
+        {true, 0xFFFF, 0x0000, 0x7BEF},                                    // 31, 63, 31 -> 15, 31, 15
+        {true, 0xFFFF, 0xFFFF, 0xFFDF},                                    // the lowest green bit is lost
+        {true, 0xF800, 0x0000, 0x7800},  {false, 0x7FFF, 0x0000, 0x3DEF},  // 31, 31, 31 -> 15, 15, 15
         {false, 0x7FFF, 0x7FFF, 0x7FFF},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Stage.h"
 #include "tests/drawables/ItemFixtures.h"
 
@@ -27,22 +28,58 @@ TEST_F(HiliteTest, EnableDisableHideAndShowAreCounts) {
              h.Enable();
          },
          0, 1},
-        {"three disables and three enables", [](Hilite& h) {
+        {"three disables and three enables",
+         [](Hilite& h) {
              for (int i = 0; i < 3; ++i) h.Disable();
              for (int i = 0; i < 3; ++i) h.Enable();
-         }, 0, 0},
+         },
+         0, 0},
         {"an extra enable leaves it disabled", [](Hilite& h) { h.Enable(); }, 0, 0xFFFF},
-        {"an extra enable balanced by a disable", [](Hilite& h) { h.Enable(); h.Disable(); }, 0, 0},
-        {"forced hide twice hides once", [](Hilite& h) { h.Hide(true); h.Hide(true); }, 1, 1},
-        {"forced hide twice, one forced show", [](Hilite& h) { h.Hide(true); h.Hide(true); h.Show(true); }, 0, 0},
-        {"three hides, one forced show", [](Hilite& h) {
+        {"an extra enable balanced by a disable",
+         [](Hilite& h) {
+             h.Enable();
+             h.Disable();
+         },
+         0, 0},
+        {"forced hide twice hides once",
+         [](Hilite& h) {
+             h.Hide(true);
+             h.Hide(true);
+         },
+         1, 1},
+        {"forced hide twice, one forced show",
+         [](Hilite& h) {
+             h.Hide(true);
+             h.Hide(true);
+             h.Show(true);
+         },
+         0, 0},
+        {"three hides, one forced show",
+         [](Hilite& h) {
              for (int i = 0; i < 3; ++i) h.Hide(false);
              h.Show(true);
-         }, 0, 0},
-        {"two hides, one show", [](Hilite& h) { h.Hide(false); h.Hide(false); h.Show(false); }, 1, 1},
+         },
+         0, 0},
+        {"two hides, one show",
+         [](Hilite& h) {
+             h.Hide(false);
+             h.Hide(false);
+             h.Show(false);
+         },
+         1, 1},
         {"a show without a hide wraps and hides", [](Hilite& h) { h.Show(false); }, 0xFFFF, 0xFFFF},
-        {"a forced hide of a hidden item does nothing", [](Hilite& h) { h.Hide(false); h.Hide(true); }, 1, 1},
-        {"a hide balanced by a show", [](Hilite& h) { h.Hide(false); h.Show(false); }, 0, 0},
+        {"a forced hide of a hidden item does nothing",
+         [](Hilite& h) {
+             h.Hide(false);
+             h.Hide(true);
+         },
+         1, 1},
+        {"a hide balanced by a show",
+         [](Hilite& h) {
+             h.Hide(false);
+             h.Show(false);
+         },
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +109,16 @@ TEST_F(HiliteTest, ANewItemIsEnabledShownAndOrderedByItsNumber) {
     EXPECT_EQ(item.command.source, static_cast<void*>(&item));
     EXPECT_EQ(item.command.target, nullptr);
     EXPECT_EQ(item.command.data, 0);
+}
+
+TEST_F(HiliteTest, AStageAddsAnItemAsASpriteThatKnowsItsStage) {
+    Stage stage(12, nullptr);
+    auto* item = new ProbeHilite(kBox, 3);
+    DrawableSprite* sprite = stage.AddSpriteFor(item, 1, 40);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(item->stage, &stage);
+    EXPECT_EQ(sprite->layer, 40);
+    EXPECT_EQ(*sprite->GetBounds(), kBox);
 }
 
 TEST_F(HiliteTest, AHiddenItemIsNotHit) {

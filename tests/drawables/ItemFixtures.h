@@ -15,7 +15,7 @@
 using Journal = std::vector<std::string>;
 
 class JournalPlayList : public SoundPlayList {
-public:
+  public:
     explicit JournalPlayList(Journal* j) : SoundPlayList(nullptr, "", 4), journal(j) {}
     i16 PlaySound(u16 id, i16 volume) override {
         journal->push_back("s" + std::to_string(id) + (volume == -1 ? "" : " at " + std::to_string(volume)));
@@ -25,7 +25,7 @@ public:
 };
 
 class JournalReceiver : public EventHandler {
-public:
+  public:
     explicit JournalReceiver(Journal* j, u32 priority = 0)
         : EventHandler(false, false, false, 0, priority), journal(j) {}
     bool HandleEvent(Event* e) override;
@@ -36,7 +36,7 @@ public:
 
 // Focusable (tab order 1) like an edit field; takes the keys it is told to.
 class FocusStub : public EventHandler {
-public:
+  public:
     explicit FocusStub(bool takesKeys) : EventHandler(true, false, true, 1, 1000), takes(takesKeys) {}
     bool KeyDown(u16 key, u32) override {
         keys.push_back(key);
@@ -48,7 +48,7 @@ public:
 
 // A bare item that notes the areas it draws.
 class ProbeHilite : public Hilite {
-public:
+  public:
     ProbeHilite(const Rect& r, u32 itemNumber, EventHandler* receiver = nullptr, u16 tabOrder = 0)
         : Hilite(&r, itemNumber, receiver, tabOrder) {}
     bool Draw(DrawPort*, const Rect* area) override {
@@ -69,7 +69,7 @@ constexpr u8 kFaceColour = 10;
 constexpr u32 kFaceType = FourCC("ANMC");
 
 class ItemTest : public DrawablesTest {
-protected:
+  protected:
     ItemTest();
     ~ItemTest() override;
 

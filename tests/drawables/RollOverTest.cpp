@@ -15,7 +15,7 @@ namespace {
 constexpr Rect kFace{100, 50, 120, 60};
 
 class RollOverTest : public ItemTest {
-protected:
+  protected:
     RollOverTest() : receiver(&journal), stage(12, nullptr) {
         AddFace("Face.amc", 3, 100, 50);
         Dispatcher()->AddHandler(&receiver);
@@ -42,12 +42,9 @@ TEST_F(RollOverTest, ItIsHilitedExactlyWhileThePointerIsOnAPixelOfItsFrame) {
         bool redrawn;
     };
     const Step steps[] = {
-        {"outside", 50, 50, false, false},
-        {"on a pixel", 110, 55, true, true},
-        {"still on", 111, 56, true, false},
-        {"a transparent pixel inside the bounds", 100, 50, false, true},
-        {"back on", 101, 50, true, true},
-        {"right edge is outside", 120, 55, false, true},
+        {"outside", 50, 50, false, false},  {"on a pixel", 110, 55, true, true},
+        {"still on", 111, 56, true, false}, {"a transparent pixel inside the bounds", 100, 50, false, true},
+        {"back on", 101, 50, true, true},   {"right edge is outside", 120, 55, false, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -116,11 +113,7 @@ TEST_F(RollOverTest, TheCreatorNeedsTypeAndName) {
         bool built;
     };
     const Case cases[] = {
-        {"'ANMC', \"Face.amc\"", true},
-        {"'ANMC',", false},
-        {"'ANMC'", false},
-        {"", false},
-        {"\"Face.amc\"", false},
+        {"'ANMC', \"Face.amc\"", true}, {"'ANMC',", false}, {"'ANMC'", false}, {"", false}, {"\"Face.amc\"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);

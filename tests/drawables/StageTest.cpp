@@ -156,6 +156,10 @@ TEST_F(StageTest, HeldStagesAndStagesWithNothingDrawNoFrames) {
     EXPECT_TRUE(TakeCopies().empty());
     held.Refresh(1);
     EXPECT_EQ(TakeCopies(), (Rects{r}));
+
+    // Holds stop counting at 32000.
+    for (int i = 0; i < 40000; ++i) held.HoldUpdates();
+    EXPECT_EQ(held.holdCount, 32000);
 }
 
 TEST_F(StageTest, AStoppedFrameRateStillRefreshes) {

@@ -10,14 +10,14 @@
 namespace {
 
 class TestToggle : public ToggleHilite {
-public:
+  public:
     using ToggleHilite::ToggleHilite;
     bool Draw(DrawPort*, const Rect*) override { return true; }
     void SetBlitter(Blitter*) override {}
 };
 
 class TestRadio : public RadioHilite {
-public:
+  public:
     using RadioHilite::RadioHilite;
     bool Draw(DrawPort*, const Rect*) override { return true; }
     void SetBlitter(Blitter*) override {}
@@ -25,7 +25,7 @@ public:
 
 // Notes each command with the sending toggle's state as it was on arrival.
 class StateReceiver : public EventHandler {
-public:
+  public:
     StateReceiver() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
         auto* toggle = dynamic_cast<ToggleHilite*>(static_cast<Hilite*>(e->source));
@@ -36,7 +36,7 @@ public:
 };
 
 class ToggleTest : public ItemTest {
-protected:
+  protected:
     // Item n sits at (20n, 0, 20n + 10, 10).
     static Rect Place(u32 n) { return Rect{i16(20 * n), 0, i16(20 * n + 10), 10}; }
     void ClickItem(u32 n) { Click(i16(20 * n + 5), 5); }

@@ -185,6 +185,29 @@ TEST_F(ManagerTest, ReleasingASoundItDoesNotOwnAnnouncesItToTheNotifyTarget) {
     EXPECT_EQ(manager->Channel(0)->buffer, nullptr);
 }
 
+TEST_F(ManagerTest, ReleasingByObjectLeavesAnotherSoundOfTheSameIdAlone) {
+    // Two objects under one id: the second took over the first one's channel.
+    TestSound first(4, kLong), second(4, kLong);
+    ASSERT_TRUE(manager->PlaySound(&first, 0));
+    ASSERT_TRUE(manager->PlaySound(&second, 0));
+    ASSERT_EQ(ChannelOf(&second), 0);
+    manager->ReleaseSoundObject(&first);
+    manager->ReleaseSoundObject(nullptr);
+    EXPECT_EQ(ChannelOf(&second), 0);
+    EXPECT_TRUE(manager->IsSoundPlaying(4));
+
+    // A lent channel is searched too, so an object on it never outlives its release there.
+    SFxSndChannel* lent = nullptr;
+    ASSERT_TRUE(manager->ReserveChannel(&lent, 0));
+    lent->SetSound(&first, 0);
+    manager->ReleaseSoundObject(&first);
+    EXPECT_EQ(lent->sound, nullptr);
+    manager->ReleaseSoundObject(&second);
+    EXPECT_EQ(ChannelOf(&second), -1);
+    EXPECT_FALSE(manager->IsSoundPlaying(4));
+    manager->ReleaseChannel(lent);
+}
+
 TEST_F(ManagerTest, WithoutADeviceTheManagerHasNoChannelsAndFailsQuietly) {
     manager.reset();
     app->soundChannels = nullptr;

@@ -115,7 +115,7 @@ TEST(FontWriterTest, LayoutOfTheResource) {
 }
 
 class FontCommandTest : public ::testing::Test {
-protected:
+  protected:
     FontCommandTest() {
         char pattern[] = "/tmp/vintrel-font-XXXXXX";
         root_ = mkdtemp(pattern);

@@ -23,7 +23,7 @@ bool FitsI8(int v) { return v >= -128 && v <= 127; }
 
 // Owns the library and the face.
 class Face {
-public:
+  public:
     ~Face() {
         if (face_) FT_Done_Face(face_);
         if (library_) FT_Done_FreeType(library_);
@@ -48,7 +48,7 @@ public:
     FT_Face operator->() const { return face_; }
     FT_Face Get() const { return face_; }
 
-private:
+  private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };

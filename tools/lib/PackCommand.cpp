@@ -7,6 +7,7 @@
 #include "tools/lib/PackFolder.h"
 #include "tools/lib/PackedFileWriter.h"
 #include "tools/lib/TextTables.h"
+#include "tools/lib/VoiceTableBuilder.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ constexpr const char* kUsage =
     "  vintrel-pack OUT.dat SRC_DIR [--version N]\n"
     "  vintrel-pack --list FILE.dat\n"
     "  vintrel-pack strings OUT.str IN.txt\n"
-    "  vintrel-pack rects OUT.rect IN.txt\n";
+    "  vintrel-pack rects OUT.rect IN.txt\n"
+    "  vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]\n";
 
 int Fail(std::ostream& err, const std::string& message) {
     err << "vintrel-pack: " << message << "\n";
@@ -71,6 +73,39 @@ int FromText(const std::string& outPath, const std::string& inPath, std::ostream
     return 0;
 }
 
+// The voices options: the class table of the data set the table goes into (its
+// sorting table when it ships one, else its language version's built-in table).
+bool VoiceOptions(const std::vector<std::string>& args, VoiceSortTable& table, std::string& error) {
+    u16 version = 0;
+    std::string sortPath;
+    for (size_t i = 3; i < args.size(); i += 2) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--version" && hasValue && ParseVersion(args[i + 1], version)) continue;
+        if (args[i] == "--sort" && hasValue) {
+            sortPath = args[i + 1];
+            continue;
+        }
+        error = "voices takes --version N (0 to 65535) and --sort SORT_FILE";
+        return false;
+    }
+    table = BuiltInVoiceSortTable(version);
+    if (sortPath.empty()) return true;
+    std::vector<u8> block;
+    return ReadWholeFile(sortPath, block, error) && ReadVoiceSortTable(block, table, error);
+}
+
+int Voices(const std::vector<std::string>& args, std::ostream& err) {
+    VoiceSortTable table;
+    std::string error;
+    if (!VoiceOptions(args, table, error)) return Fail(err, error);
+    return FromText(args[1], args[2], err, [&](std::string_view text, std::vector<u8>& block, std::string& why) {
+        std::vector<VoiceRecord> records;
+        if (!ParseVoiceLines(text, records, why) || !SortVoiceRecords(records, table, why)) return false;
+        block = BuildVoiceTable(records);
+        return true;
+    });
+}
+
 }  // namespace
 
 int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -91,6 +126,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std:
             return true;
         });
     }
+    if (args.size() >= 3 && args[0] == "voices") return Voices(args, err);
     if ((args.size() == 2 || args.size() == 4) && args[0].rfind("--", 0) != 0) return Pack(args, err);
     err << kUsage;
     return 2;

@@ -4,6 +4,8 @@
 //   vintrel-pack --list FILE.dat                 one line per entry: type, name, size
 //   vintrel-pack strings OUT.str IN.txt          a string list, one string a line
 //   vintrel-pack rects OUT.rect IN.txt           a rectangle table
+//   vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]
+//                                                a voice table, sorted as the program looks it up
 // Returns the process exit code: 0 done, 1 refused input, 2 usage.
 #include <ostream>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/resources/BitmapHeader.h"
+#include "tools/lib/BitmapEncoder.h"
 
 namespace {
 
@@ -55,20 +56,13 @@ u32 PutShown(const u8* indices, const u8* levels, u32 x, u32 width, std::vector<
 }
 
 BitmapHeader RleHeader(const RlePicture& picture, const RleEntryOptions& options, u8 format, bool hidden) {
-    const IndexImage& image = picture.indices;
-    BitmapHeader h{};
-    h.format = format;
-    h.drawFlags = u16(options.drawFlags | (hidden ? 1 : 0));
-    h.left = options.left;
-    h.top = options.top;
-    h.right = i16(options.left + i32(image.width));
-    h.bottom = i16(options.top + i32(image.height));
-    h.paletteId = options.paletteId;
-    h.pixels.width = image.width;
-    h.pixels.height = image.height;
-    h.pixels.bytesPerPixel = 1;
-    h.pixels.rowBytes = i32(image.width);
-    return h;
+    BitmapEntryOptions entry;
+    entry.format = format;
+    entry.paletteId = options.paletteId;
+    entry.drawFlags = u16(options.drawFlags | (hidden ? 1 : 0));
+    entry.left = options.left;
+    entry.top = options.top;
+    return MakeBitmapHeader(picture.indices, entry);
 }
 
 std::vector<u8> HeaderAndTable(const BitmapHeader& header, const std::vector<u32>& table) {

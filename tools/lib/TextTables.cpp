@@ -13,8 +13,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Converts one line's text to code page 1252 and resolves its escapes.
-bool ParseLine(std::string_view line, std::string& out, std::string& problem) {
+}  // namespace
+
+bool ParseTextLine(std::string_view line, std::string& out, std::string& problem) {
     std::string converted;
     if (!Utf8ToCp1252(line, converted)) {
         problem = "text that has no code-page-1252 form";
@@ -45,8 +46,6 @@ bool ParseLine(std::string_view line, std::string& out, std::string& problem) {
     return true;
 }
 
-}  // namespace
-
 std::vector<u8> BuildStringList(const std::vector<std::string>& strings) {
     ByteWriter out;
     out.LE32(u32(strings.size()));
@@ -72,7 +71,7 @@ bool ParseStringLines(std::string_view text, std::vector<std::string>& strings, 
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         std::string parsed, problem;
-        if (!ParseLine(line, parsed, problem)) {
+        if (!ParseTextLine(line, parsed, problem)) {
             error = "line " + std::to_string(number) + ": " + problem;
             return false;
         }

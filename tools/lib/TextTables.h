@@ -18,6 +18,9 @@ std::vector<u8> BuildStringList(const std::vector<std::string>& strings);
 // unknown escape, a \x00, or a character without a code-page-1252 byte.
 bool ParseStringLines(std::string_view text, std::vector<std::string>& strings, std::string& error);
 
+// One line's text as ParseStringLines reads it; false with the problem.
+bool ParseTextLine(std::string_view line, std::string& out, std::string& problem);
+
 // A "RECT" block: 8 bytes a rectangle, {left, top, right, bottom} as little-endian i16.
 std::vector<u8> BuildRectTable(const std::vector<Rect>& rects);
 

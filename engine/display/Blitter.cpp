@@ -7,25 +7,36 @@ Blitter::~Blitter() = default;
 
 i32 PixelBlitter::GetKind() { return 1; }
 
-void PixelBlitter::PrepareBlit(BlitSpan* out, u16 flags, const PixelBuffer* source, DrawPort* port, i32 x, i32 y,
-                               const Rect* clipped) {
-    i32 right = x + i32(source->width);
-    i32 bottom = y + i32(source->height);
-    i32 skipX = 0;
-    i32 skipY = 0;
+ClippedPlacement ClipPlacement(i32 x, i32 y, i32 width, i32 height, const Rect* clipped) {
+    i32 right = x + width;
+    i32 bottom = y + height;
+    ClippedPlacement p;
     if (x < clipped->left) {
-        skipX = clipped->left - x;
+        p.skipX = clipped->left - x;
         x = clipped->left;
     }
     if (y < clipped->top) {
-        skipY = clipped->top - y;
+        p.skipY = clipped->top - y;
         y = clipped->top;
     }
     if (right > clipped->right) right = clipped->right;
     if (bottom > clipped->bottom) bottom = clipped->bottom;
+    p.x = x;
+    p.y = y;
+    p.columns = right - x;
+    p.rows = bottom - y;
+    return p;
+}
 
-    out->rows = bottom - y;
-    out->columns = right - x;
+void PixelBlitter::PrepareBlit(BlitSpan* out, u16 flags, const PixelBuffer* source, DrawPort* port, i32 x, i32 y,
+                               const Rect* clipped) {
+    const ClippedPlacement placed = ClipPlacement(x, y, i32(source->width), i32(source->height), clipped);
+    x = placed.x;
+    y = placed.y;
+    i32 skipX = placed.skipX;
+    i32 skipY = placed.skipY;
+    out->rows = placed.rows;
+    out->columns = placed.columns;
     out->rowBytesToCopy = out->columns * i32(source->bytesPerPixel);
     out->srcPitch = source->rowBytes;
     if (flags & kImageMirrored) skipX = i32(source->width) - skipX - out->columns;

@@ -20,6 +20,19 @@ public:
                             const Rect* extent, const Rect* sourceExtent, const Point* sourceOffset) = 0;
 };
 
+// What of a width x height source placed with its top-left at (x, y) lies inside
+// `clipped`: the first destination pixel, the source columns and rows cut off on the
+// left and top, and the visible columns and rows (0 or less when nothing shows).
+struct ClippedPlacement {
+    i32 x = 0;
+    i32 y = 0;
+    i32 skipX = 0;
+    i32 skipY = 0;
+    i32 columns = 0;
+    i32 rows = 0;
+};
+ClippedPlacement ClipPlacement(i32 x, i32 y, i32 width, i32 height, const Rect* clipped);
+
 // Where an unscaled pixel blit starts reading and writing, and how much.
 struct BlitSpan {
     const u8* src = nullptr;  // first source byte to read

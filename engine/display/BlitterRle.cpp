@@ -1,6 +1,6 @@
 #include "engine/display/BlitterRle.h"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "engine/display/ColorTable.h"
 #include "engine/display/Image.h"
@@ -78,24 +78,14 @@ bool BlitterRle::Blit(void* source, u16 flags, DrawPort* port, i32 x, i32 y, con
 
     const i32 w = i32(rle->header->pixels.width);
     const i32 h = i32(rle->header->pixels.height);
-    i32 right = x + w;
-    i32 bottom = y + h;
-    i32 skipX = 0;
-    i32 skipY = 0;
-    if (x < clipped->left) {
-        skipX = clipped->left - x;
-        x = clipped->left;
-    }
-    if (y < clipped->top) {
-        skipY = clipped->top - y;
-        y = clipped->top;
-    }
-    right = std::min<i32>(right, clipped->right);
-    bottom = std::min<i32>(bottom, clipped->bottom);
-    if (right <= x || bottom <= y) return true;
-
-    const i32 columns = right - x;
-    const i32 rows = bottom - y;
+    const ClippedPlacement placed = ClipPlacement(x, y, w, h, clipped);
+    if (placed.columns <= 0 || placed.rows <= 0) return true;
+    x = placed.x;
+    y = placed.y;
+    i32 skipX = placed.skipX;
+    const i32 skipY = placed.skipY;
+    const i32 columns = placed.columns;
+    const i32 rows = placed.rows;
     const bool mirrored = Mirrored(flags);
     const bool flipped = (flags & kImageFlipped) != 0;
     if (mirrored) skipX = w - skipX - columns;

@@ -214,18 +214,6 @@ TEST_F(AnimationConverter, FramesThatCannotBeShownGetNoImage) {
     EXPECT_EQ(u32(a.Entry(5).offset), 24 + 6 * 8 + 36 + 16u);
 }
 
-struct BadCase {
-    const char* name;
-    u32 type;
-    std::vector<u8> entry;
-    i16 expected;
-};
-
-std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value) {
-    StoreLE32(entry.data() + at, value);
-    return entry;
-}
-
 TEST_F(AnimationConverter, BadEntriesAreRefused) {
     std::mt19937 random(2);
     AnimationSpec plain;
@@ -258,11 +246,7 @@ TEST_F(AnimationConverter, BadEntriesAreRefused) {
         {"a pooled frame with negative row bytes", FourCC("ANMC"), With(pooled, 40 + 32, u32(-20)), kErrFormatUnknown},
         {"another type", FourCC("BMPC"), anmc, kErrFormatUnknown},
     };
-    for (const BadCase& bad : cases) {
-        Converted c = Convert(bad.type, bad.entry);
-        EXPECT_EQ(c.result, bad.expected) << bad.name;
-        EXPECT_EQ(c.data, nullptr) << bad.name;
-    }
+    ExpectRefused(ConvertAnimationResource, cases);
 }
 
 // Any entry cut short converts to a well-formed block or is refused; a cut inside the

@@ -97,18 +97,7 @@ TEST_F(BitmapConverter, KeptEntriesAreReadInPiecesAndPointPastTheRowTable) {
     EXPECT_EQ(i32(two.Bitmap().pixels.pixelOffset), 36 + 12);
 }
 
-struct BadCase {
-    const char* name;
-    u32 type;
-    std::vector<u8> entry;
-    i16 expected;
-};
-
-// Overwrites one 32-bit header field of an entry.
-std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value) {
-    StoreLE32(entry.data() + at, value);
-    return entry;
-}
+// Overwrites one byte of an entry.
 std::vector<u8> WithByte(std::vector<u8> entry, size_t at, u8 value) {
     entry[at] = value;
     return entry;
@@ -148,11 +137,7 @@ TEST_F(BitmapConverter, BadEntriesAreRefused) {
         {"BMPX shorter than its header", kBmpx, std::vector<u8>(plain.begin(), plain.begin() + 20), kErrShortTransfer},
         {"another type", FourCC("PALX"), plain, kErrFormatUnknown},
     };
-    for (const BadCase& bad : cases) {
-        Converted c = Convert(bad.type, bad.entry);
-        EXPECT_EQ(c.result, bad.expected) << bad.name;
-        EXPECT_EQ(c.data, nullptr) << bad.name;
-    }
+    ExpectRefused(ConvertBitmapResource, cases);
 }
 
 TEST_F(BitmapConverter, EntryShorterThanItsSizeGivesTheReadError) {

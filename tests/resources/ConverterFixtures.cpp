@@ -25,3 +25,16 @@ std::vector<u8> RowsOf(const BitmapHeader& header) {
     }
     return out;
 }
+
+std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value) {
+    StoreLE32(entry.data() + at, value);
+    return entry;
+}
+
+void ExpectRefused(ConverterFunction convert, std::span<const BadCase> cases) {
+    for (const BadCase& bad : cases) {
+        Converted c = RunConverter(convert, bad.type, bad.entry);
+        EXPECT_EQ(c.result, bad.expected) << bad.name;
+        EXPECT_EQ(c.data, nullptr) << bad.name;
+    }
+}

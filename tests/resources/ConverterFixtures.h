@@ -3,6 +3,7 @@
 // manager runs it over an entry of a library file.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
 #include "engine/core/MemAllocator.h"
@@ -49,3 +50,17 @@ Converted RunConverter(ConverterFunction convert, u32 type, const std::vector<u8
 
 // The image's rows, read through the header's pixel address and row bytes.
 std::vector<u8> RowsOf(const BitmapHeader& header);
+
+// An entry a converter must refuse, and the error it must give.
+struct BadCase {
+    const char* name;
+    u32 type;
+    std::vector<u8> entry;
+    i16 expected;
+};
+
+// Overwrites one 32-bit header field of an entry.
+std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value);
+
+// Each case gives its error and no block.
+void ExpectRefused(ConverterFunction convert, std::span<const BadCase> cases);

@@ -2,12 +2,11 @@
 // picture. Neither is rebuilt here, so a new FreeType or font package cannot change
 // what is compared. VINTREL_UPDATE_GOLDEN=1 rewrites the picture after a deliberate
 // change; look at it before committing it.
-#include <cstdlib>
-
 #include "engine/display/ColorTable.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "tests/drawables/FontFixtures.h"
+#include "tests/drawables/GoldenPicture.h"
 #include "tests/drawables/TextCanvas.h"
 #include "tests/resources/ResourceFixtures.h"
 #include "tools/lib/PackFolder.h"
@@ -59,23 +58,8 @@ TEST_F(FontGoldenTest, HelloWorldMatchesThePicture) {
     gCurrentColorTable = nullptr;
     EXPECT_TRUE(canvas.BorderIntact());
 
-    const RgbPicture drawn = ToRgb(canvas);
     const std::string golden = kData + "/HelloWorld.png";
-    if (std::getenv("VINTREL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(WriteRgbPng(golden, drawn, error)) << error;
-        GTEST_SKIP() << "rewrote " << golden;
-    }
-    RgbPicture expected;
-    ASSERT_TRUE(ReadRgbPng(golden, expected, error)) << error;
-    ASSERT_EQ(expected.width, drawn.width);
-    ASSERT_EQ(expected.height, drawn.height);
-    int wrong = 0;
-    for (size_t i = 0; i < drawn.rgb.size(); i += 3) {
-        const int x = int(i / 3 % drawn.width), y = int(i / 3 / drawn.width);
-        if (std::equal(drawn.rgb.begin() + i, drawn.rgb.begin() + i + 3, expected.rgb.begin() + i)) continue;
-        if (wrong++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") differs from " << golden;
-    }
-    EXPECT_EQ(wrong, 0);
+    if (!MatchGoldenPicture(ToRgb(canvas), golden)) GTEST_SKIP() << "rewrote " << golden;
 }
 
 }  // namespace

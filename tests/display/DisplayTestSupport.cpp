@@ -50,6 +50,16 @@ std::vector<PaletteEntry> DefaultColors() {
     return colors;
 }
 
+std::vector<std::string> InkMask(const Canvas& c, u32 ink) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < c.Height(); ++y) {
+        std::string row;
+        for (int x = 0; x < c.Width(); ++x) row += c.Get(x, y) == ink ? '#' : '.';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 u32 StoredPixel(OffscreenBitmap& b, int x, int y) {
     const u8* p = b.buffer.pixels + std::ptrdiff_t(y) * b.buffer.rowBytes + std::ptrdiff_t(x) * b.buffer.bytesPerPixel;
     if (b.buffer.bytesPerPixel == 1) return *p;

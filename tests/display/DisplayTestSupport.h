@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/MemAllocator.h"
@@ -62,6 +63,9 @@ constexpr u8 kSentinel8 = kCanvasSentinel8;
 constexpr u16 kSentinel16 = kCanvasSentinel16;
 
 using Canvas = BorderedCanvas;
+
+// One string per row: '#' where the pixel holds `ink`, '.' elsewhere.
+std::vector<std::string> InkMask(const Canvas& c, u32 ink);
 
 // Pixel (x, y) of a bitmap's stored rows.
 u32 StoredPixel(OffscreenBitmap& b, int x, int y);

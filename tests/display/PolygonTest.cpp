@@ -9,28 +9,18 @@ namespace {
 
 constexpr u8 kInk = 9;
 
-std::vector<std::string> Mask(const Canvas& c) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < c.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < c.Width(); ++x) row += c.Get(x, y) == kInk ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 std::vector<std::string> Filled(const std::vector<Point>& points, int w, int h, const Rect* clip = nullptr) {
     Canvas c(w, h, 8);
     FillImagePolygonColor(c.Port(), points.data(), u16(points.size()), kInk, clip);
     EXPECT_TRUE(c.BorderIntact());
-    return Mask(c);
+    return InkMask(c, kInk);
 }
 
 std::vector<std::string> Framed(const std::vector<Point>& points, int w, int h, const Rect* clip = nullptr) {
     Canvas c(w, h, 8);
     FrameImagePolygon(c.Port(), points.data(), u16(points.size()), kInk, clip);
     EXPECT_TRUE(c.BorderIntact());
-    return Mask(c);
+    return InkMask(c, kInk);
 }
 
 struct Span {

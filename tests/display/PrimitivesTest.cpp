@@ -11,16 +11,8 @@ namespace {
 
 constexpr u8 kInk = 7;
 
-// One string per row: '#' where the pixel holds `ink`, '.' elsewhere.
-std::vector<std::string> Mask(const Canvas& c, u32 ink = kInk) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < c.Height(); ++y) {
-        std::string row;
-        for (int x = 0; x < c.Width(); ++x) row += c.Get(x, y) == ink ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
-}
+// The mask of kInk unless told otherwise.
+std::vector<std::string> Mask(const Canvas& c, u32 ink = kInk) { return InkMask(c, ink); }
 
 // A mask of w x h with the inclusive column ranges {row, from, to} set.
 struct RowRun {

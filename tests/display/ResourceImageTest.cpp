@@ -170,17 +170,19 @@ struct BadBlock {
     u32 sizeCut = 0;  // bytes taken off the block's size
 };
 
+// Overwrites one 32-bit field of an entry.
+std::vector<u8> With(std::vector<u8> entry, size_t at, u32 value) {
+    StoreLE32(entry.data() + at, value);
+    return entry;
+}
+
 std::vector<BadBlock> BadBlocks() {
     std::vector<BadBlock> cases;
     using Rows = std::vector<std::vector<u8>>;
     auto entry = [](u32 w, const Rows& rows, u8 format = kBitmapRowCodedWithTable) {
         return RleEntry(w, rows, format);
     };
-    cases.push_back({"offset_past_the_block", [&] {
-                         auto e = entry(4, {{0x83, 1, 2, 3, 4}});
-                         StoreLE32(e.data() + kBitmapHeaderSize, 5);
-                         return e;
-                     }()});
+    cases.push_back({"offset_past_the_block", With(entry(4, {{0x83, 1, 2, 3, 4}}), kBitmapHeaderSize, 5)});
     cases.push_back({"codes_end_before_the_width", entry(6, {{0x83, 1, 2, 3, 4}})});
     cases.push_back({"literal_bytes_cut", entry(6, {{0x85, 1, 2, 3}})});
     cases.push_back({"run_index_missing", entry(6, {{0x82, 1, 2, 3, 0x02}})});
@@ -192,26 +194,10 @@ std::vector<BadBlock> BadBlocks() {
                      }()});
     cases.push_back({"plain_format", entry(2, {{0x81, 1, 2}}, kBitmapPlain)});
     cases.push_back({"four_bit_format", entry(2, {{0x81, 1, 2}}, kBitmapRunLength4BitPooled)});
-    cases.push_back({"two_bytes_a_pixel", [&] {
-                         auto e = entry(2, {{0x81, 1, 2}});
-                         StoreLE32(e.data() + 28, 2);
-                         return e;
-                     }()});
-    cases.push_back({"width_past_16_bits", [&] {
-                         auto e = entry(2, {{0x81, 1, 2}});
-                         StoreLE32(e.data() + 20, 0x10002);
-                         return e;
-                     }()});
-    cases.push_back({"width_past_signed_16_bits", [&] {
-                         auto e = entry(2, {{0x81, 1, 2, 0xFF}});
-                         StoreLE32(e.data() + 20, 0x8000);
-                         return e;
-                     }()});
-    cases.push_back({"row_table_past_the_block", [&] {
-                         auto e = entry(2, {{0x81, 1, 2}});
-                         StoreLE32(e.data() + 24, 100);
-                         return e;
-                     }()});
+    cases.push_back({"two_bytes_a_pixel", With(entry(2, {{0x81, 1, 2}}), 28, 2)});
+    cases.push_back({"width_past_16_bits", With(entry(2, {{0x81, 1, 2}}), 20, 0x10002)});
+    cases.push_back({"width_past_signed_16_bits", With(entry(2, {{0x81, 1, 2, 0xFF}}), 20, 0x8000)});
+    cases.push_back({"row_table_past_the_block", With(entry(2, {{0x81, 1, 2}}), 24, 100)});
     cases.push_back({"shorter_than_a_header", std::vector<u8>(20, 0)});
     cases.push_back({"block_size_cuts_the_last_row", entry(4, {{0x83, 1, 2, 3, 4}}), 1});
     return cases;

@@ -47,6 +47,20 @@ bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top;
 
 i32 RectArea(const Rect& r) { return IsEmptyRect(r) ? 0 : i32(r.right - r.left) * i32(r.bottom - r.top); }
 
+void PixelBounds::Mark(i32 first, i32 last, i32 y) {
+    if (!found) {
+        found = true;
+        left = first;
+        right = last;
+        top = bottom = y;
+        return;
+    }
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+}
+
 bool RectsOverlap(const Rect* a, const Rect* b) {
     // The four comparisons alone would let an empty rectangle lying inside the other
     // overlap it; empty rectangles overlap nothing, as IntersectRect also says.

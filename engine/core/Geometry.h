@@ -32,6 +32,19 @@ void UnionRect(const Rect* a, const Rect* b, Rect* out);
 // The larger of the absolute x and y differences.
 i16 MajorAxisDelta(const Point* a, const Point* b);
 
+// The inclusive bounds of the pixel runs marked so far; `found` false until the first.
+struct PixelBounds {
+    bool found = false;
+    i32 left = 0;
+    i32 top = 0;
+    i32 right = 0;
+    i32 bottom = 0;
+
+    // Columns first..last of row y.
+    void Mark(i32 first, i32 last, i32 y);
+    Rect AsRect() const { return Rect{i16(left), i16(top), i16(right), i16(bottom)}; }
+};
+
 // atan2(a, b) quantised to a 61 x 61 grid of directions; (0, 0) gives 0.
 float TableAtan2(float a, float b);
 // Degrees: about 0 toward straight below, 90 left, 180 above, 270 right; the grid

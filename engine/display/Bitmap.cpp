@@ -53,8 +53,7 @@ bool Bitmap::Contains(const Point* p) {
 
 bool Bitmap::FindColorBounds(u8 colour, Rect* out) {
     *out = Rect{0, 0, 0, 0};
-    i32 minX = width, minY = height, maxX = 0, maxY = 0;
-    bool found = false;
+    PixelBounds found;
     const bool locked = WithLock([&](u8* pixels, i32 rowBytes) {
         if (!pixels || (depth != 8 && depth != 16)) return true;
         if (depth == 16 && !gCurrentColorTable) return true;
@@ -63,28 +62,13 @@ bool Bitmap::FindColorBounds(u8 colour, Rect* out) {
             const u8* row = pixels + std::ptrdiff_t(y) * rowBytes;
             for (i32 x = 0; x < width; ++x) {
                 const u16 v = depth == 8 ? row[x] : LoadPixel16(row + 2 * x);
-                if (v != wanted) continue;
-                found = true;
-                minX = std::min(minX, x);
-                maxX = std::max(maxX, x);
-                minY = std::min(minY, y);
-                maxY = std::max(maxY, y);
+                if (v == wanted) found.Mark(x, x, y);
             }
         }
         return true;
     });
-    if (!locked || !found) return false;
-    if (flags & kImageMirrored) {
-        const i32 lo = width - 1 - maxX;
-        maxX = width - 1 - minX;
-        minX = lo;
-    }
-    if (flags & kImageFlipped) {
-        const i32 lo = height - 1 - maxY;
-        maxY = height - 1 - minY;
-        minY = lo;
-    }
-    *out = Rect{i16(minX), i16(minY), i16(maxX), i16(maxY)};
+    if (!locked || !found.found) return false;
+    *out = ShownBounds(found.AsRect());
     return true;
 }
 

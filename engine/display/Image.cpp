@@ -95,3 +95,10 @@ bool Image::FindColorBounds(u8, Rect* out) {
     *out = Rect{0, 0, 0, 0};
     return false;
 }
+
+Rect Image::ShownBounds(const Rect& stored) const {
+    Rect r = stored;
+    if (flags & kImageMirrored) r = Rect{i16(width - 1 - r.right), r.top, i16(width - 1 - r.left), r.bottom};
+    if (flags & kImageFlipped) r = Rect{r.left, i16(height - 1 - r.bottom), r.right, i16(height - 1 - r.top)};
+    return r;
+}

@@ -52,4 +52,9 @@ public:
     u32 paletteSlot = 0;
     Blitter* blitter = nullptr;
     void* source = nullptr;  // what the blitter is given as this image's pixels
+
+protected:
+    // Inclusive bounds in the stored pixels, as the image shows them: mirrored and
+    // flipped by its flags.
+    Rect ShownBounds(const Rect& stored) const;
 };

@@ -93,10 +93,7 @@ bool ResourceImage::FindColorBounds(u8 colour, Rect* out) {
         *out = Rect{};
         return false;
     }
-    if (flags & kImageMirrored)
-        *out = Rect{i16(width - 1 - out->right), out->top, i16(width - 1 - out->left), out->bottom};
-    if (flags & kImageFlipped)
-        *out = Rect{out->left, i16(height - 1 - out->bottom), out->right, i16(height - 1 - out->top)};
+    *out = ShownBounds(*out);
     return true;
 }
 

@@ -166,26 +166,18 @@ bool RleColorBounds(const RleSource& source, u8 colour, Rect* out) {
     if (!source.header) return false;
     const i32 width = i32(source.header->pixels.width);
     const i32 height = i32(source.header->pixels.height);
-    i32 minX = width, minY = height, maxX = 0, maxY = 0;
-    bool found = false;
-    auto mark = [&](i32 first, i32 last, i32 y) {
-        found = true;
-        minX = std::min(minX, first);
-        maxX = std::max(maxX, last);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    };
+    PixelBounds found;
     for (i32 y = 0; y < height; ++y) {
         ForEachStretch(source, y, width, [&](i32 column, i32 count, const RleCode& code) {
             const i32 n = std::min(count, width - column);
             if (code.kind != RleCode::kLiteral) {
-                if (code.index == colour) mark(column, column + n - 1, y);
+                if (code.index == colour) found.Mark(column, column + n - 1, y);
                 return;
             }
             for (i32 i = 0; i < n; ++i)
-                if (code.bytes[i] == colour) mark(column + i, column + i, y);
+                if (code.bytes[i] == colour) found.Mark(column + i, column + i, y);
         });
     }
-    if (found) *out = Rect{i16(minX), i16(minY), i16(maxX), i16(maxY)};
-    return found;
+    if (found.found) *out = found.AsRect();
+    return found.found;
 }

@@ -1,5 +1,7 @@
 #include "engine/sound/PendingSoundEvents.h"
 
+#include "engine/core/Application.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimerQueue.h"
 
@@ -40,4 +42,12 @@ void PendingSoundEvents::Keep(double due, const Event& event, bool mustArrive) {
 void PendingSoundEvents::RemoveAt(u32 index) {
     for (u32 i = index + 1; i < count_; ++i) entries_[i - 1] = entries_[i];
     --count_;
+}
+
+void SendSoundEventNow(Event event, EventHandler* target) {
+    if (gApplication && gApplication->dispatcher) {
+        gApplication->dispatcher->SendEvent(&event, target);
+    } else if (target) {
+        target->HandleEvent(&event);
+    }
 }

@@ -2,11 +2,16 @@
 // A channel's events that found the timer queue's pending pool full: they wait here,
 // in order, and go out on a later fill tick. Fixed size, so the fill thread never
 // allocates. When it is full, an event that must arrive (a sound's end) takes the
-// place of the oldest one that may be lost (a mark).
+// place of the oldest one that may be lost (a mark). Events that need not wait go out
+// at once through SendSoundEventNow.
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
 
+class EventHandler;
 class TimerQueue;
+
+// Delivered at once on this thread, through the current dispatcher when there is one.
+void SendSoundEventNow(Event event, EventHandler* target);
 
 class PendingSoundEvents {
   public:

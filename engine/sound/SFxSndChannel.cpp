@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "engine/core/Application.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/sound/SoundChannelManager.h"
@@ -23,15 +22,6 @@ constexpr i16 kFadeEndParam = -3;
 constexpr i16 kEndParam = -2;
 
 TimerQueue* Queue() { return gApplication ? gApplication->timerQueue : nullptr; }
-
-// Events sent at once go through the application's current dispatcher.
-void SendNow(Event event, EventHandler* target) {
-    if (gApplication && gApplication->dispatcher) {
-        gApplication->dispatcher->SendEvent(&event, target);
-    } else if (target) {
-        target->HandleEvent(&event);
-    }
-}
 
 Event SoundEvent(EventHandler* target, SoundFkt* sound, u32 type, i32 param) {
     Event e = MakeEvent(target, sound, type, param);
@@ -133,8 +123,8 @@ void SFxSndChannel::SetSound(SoundFkt* newSound, u8 owns) {
         ownsSound = owns;
     }
     // Sent once the channel is free again, so a receiver may use it.
-    if (sendDone) SendNow(doneEvent, doneTarget);
-    if (sendReleased) SendNow(releasedEvent, releasedEvent.target);
+    if (sendDone) SendSoundEventNow(doneEvent, doneTarget);
+    if (sendReleased) SendSoundEventNow(releasedEvent, releasedEvent.target);
     delete old;
 }
 
@@ -250,7 +240,7 @@ void SFxSndChannel::Release() {
         fillHalf = 0;
         buffer.reset();
     }
-    if (sendReleased) SendNow(releasedEvent, releasedEvent.target);
+    if (sendReleased) SendSoundEventNow(releasedEvent, releasedEvent.target);
     delete toDelete;
 }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
-#include "engine/core/EventDispatcher.h"
 #include "engine/core/FieldTextReader.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/AfcSound.h"
+#include "engine/sound/PendingSoundEvents.h"
 #include "engine/sound/SFxSndChannel.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundFkt.h"
@@ -21,15 +21,6 @@ constexpr u32 kSoundType = FourCC("SOUN");
 constexpr i32 kEndParam = -2;
 
 ResourceManager* Resources() { return gApplication ? gApplication->resources : nullptr; }
-
-// Delivered at once on this thread, through the current dispatcher when there is one.
-void SendNow(Event event, EventHandler* target) {
-    if (gApplication && gApplication->dispatcher) {
-        gApplication->dispatcher->SendEvent(&event, target);
-    } else if (target) {
-        target->HandleEvent(&event);
-    }
-}
 
 // Reads a trailing field of a line into `field` unless the line (or the text) has
 // already ended; `more` says whether further fields follow on the line.
@@ -327,7 +318,7 @@ void SoundPlayList::Forward(const PlayListEntry& entry, const Event& event) {
     if (!entry.savedNotify) return;
     Event copy = event;
     copy.target = entry.savedTarget;
-    SendNow(copy, entry.savedTarget);
+    SendSoundEventNow(copy, entry.savedTarget);
 }
 
 bool SoundPlayList::HandleEvent(Event* event) {
@@ -342,7 +333,7 @@ bool SoundPlayList::HandleEvent(Event* event) {
         Event end = endEvent;
         end.SetParam(u32(entry->soundId));
         end.SetDataPointer(sound);
-        SendNow(end, end.target);
+        SendSoundEventNow(end, end.target);
     }
     switch (mode_) {
         case kSoundPlaySingle:

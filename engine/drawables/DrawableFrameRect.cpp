@@ -13,7 +13,7 @@ bool DrawableFrameRect::Draw(DrawPort* port, const Rect* area) {
     return true;
 }
 
-Drawable* CreateDrawableFrameRectItem(u32, Rect* itemRect, TextReader* reader) {
+Drawable* CreateDrawableFrameRectItem(u32, const Rect* itemRect, TextReader* reader) {
     u8 colour = 0;
     if (reader->ReadUInt8(&colour) != 0) return nullptr;
     return new DrawableFrameRect(*itemRect, colour);

@@ -16,4 +16,4 @@ class DrawableFrameRect : public Drawable {
 
 // The item-list creator: reads the colour (an unsigned 8-bit value) and frames the
 // item rectangle; null when the colour does not read.
-Drawable* CreateDrawableFrameRectItem(u32 itemNumber, Rect* itemRect, TextReader* reader);
+Drawable* CreateDrawableFrameRectItem(u32 itemNumber, const Rect* itemRect, TextReader* reader);

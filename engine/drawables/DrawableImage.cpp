@@ -62,7 +62,7 @@ bool DrawableImage::Draw(DrawPort* port, const Rect* area) {
     return image->DrawScaled(port, GetBounds(), area, nullptr, nullptr, nullptr);
 }
 
-Drawable* CreateDrawableImageItem(u32, Rect* itemRect, TextReader* reader) {
+Drawable* CreateDrawableImageItem(u32, const Rect* itemRect, TextReader* reader) {
     u32 type = 0;
     if (reader->ReadFourCC(&type) != 0) return nullptr;
     String name;

@@ -35,4 +35,4 @@ class DrawableImage : public Drawable {
 // name; an item rectangle with a right and a bottom replaces the bitmap's bounds,
 // otherwise the bitmap keeps its size and its stored position counts from the item's
 // left (right 0) and top (bottom 0). Null when a field does not read.
-Drawable* CreateDrawableImageItem(u32 itemNumber, Rect* itemRect, TextReader* reader);
+Drawable* CreateDrawableImageItem(u32 itemNumber, const Rect* itemRect, TextReader* reader);

@@ -10,13 +10,6 @@
 
 namespace {
 
-// Creators that take the rectangle writable get a copy of it.
-template <Drawable* (*Create)(u32, Rect*, TextReader*)>
-Drawable* WithOwnRect(u32 itemNumber, const Rect* itemRect, TextReader* reader) {
-    Rect r = *itemRect;
-    return Create(itemNumber, &r, reader);
-}
-
 struct Kind {
     const char* name;
     ItemCreator creator;
@@ -24,13 +17,13 @@ struct Kind {
 };
 
 constexpr Kind kKinds[] = {
-    {"DrawableFrameRect", WithOwnRect<CreateDrawableFrameRectItem>, false},
+    {"DrawableFrameRect", CreateDrawableFrameRectItem, false},
     {"ImageHilite", CreateImageHilite, true},
     {"TextHilite", TextHilite::Create, true},
     {"EditText", EditText::Create, true},
     {"EditNumber", EditNumber::Create, true},
     {"ItemList", CreateItemListItem, false},
-    {"DrawableImage", WithOwnRect<CreateDrawableImageItem>, false},
+    {"DrawableImage", CreateDrawableImageItem, false},
 };
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "engine/core/EngineServices.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/drawables/Font.h"
 #include "engine/drawables/ItemCreator.h"
@@ -28,23 +27,6 @@ class PushItem : public Hilite {
         if (Contains(p)) SendCommand();
     }
     std::vector<Point> releases;
-};
-
-// Engine services that only know fonts (the fixture starts everything else itself);
-// installed before the fixture's application is made, so that it finds fonts by number.
-class FontServices : public EngineServices {
-  public:
-    FontServices() { SetEngineServices(this); }
-    ~FontServices() override { SetEngineServices(nullptr); }
-    i16 StartServices(Application&, const AppConfig*) override { return 0; }
-    void ClearBlitters() override {}
-    void DeleteSoundChannels(SoundChannelManager*) override {}
-    void DeleteResources(ResourceManager*) override {}
-    void DeleteDisplay(Display*) override {}
-    void PauseSounds(SoundChannelManager*) override {}
-    void ResumeSounds(SoundChannelManager*) override {}
-    u32 FontNumber(const Font* font) override { return font->GetNumber(); }
-    void DeleteFont(Font* font) override { delete font; }
 };
 
 // "Push" (interactive) builds a PushItem over the record's rectangle; "Probe" a

@@ -1,5 +1,4 @@
 // Modal dialogs driven by scripted headless input through the main loop's passes.
-#include <cstdlib>
 #include <string>
 
 #include "engine/core/EventDispatcher.h"
@@ -8,7 +7,7 @@
 #include "engine/drawables/ItemList.h"
 #include "engine/drawables/Stage.h"
 #include "tests/drawables/DialogFixtures.h"
-#include "tools/lib/RgbPng.h"
+#include "tests/drawables/GoldenPicture.h"
 
 namespace {
 
@@ -316,16 +315,7 @@ TEST_F(DialogTest, TheBevelledFrameMatchesThePicture) {
         drawn.rgb.insert(drawn.rgb.end(), c.begin(), c.end());
     }
     const std::string golden = std::string(VINTREL_DRAWABLES_DATA) + "/DialogFrame.png";
-    std::string error;
-    if (std::getenv("VINTREL_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(WriteRgbPng(golden, drawn, error)) << error;
-        GTEST_SKIP() << "rewrote " << golden;
-    }
-    RgbPicture expected;
-    ASSERT_TRUE(ReadRgbPng(golden, expected, error)) << error;
-    ASSERT_EQ(expected.width, drawn.width);
-    ASSERT_EQ(expected.height, drawn.height);
-    EXPECT_TRUE(expected.rgb == drawn.rgb);
+    if (!MatchGoldenPicture(drawn, golden)) GTEST_SKIP() << "rewrote " << golden;
     // Spot checks that do not need the picture: the corners of the outer edge, the
     // groove and the panel.
     EXPECT_EQ(canvas.At(4, 3), 255u);

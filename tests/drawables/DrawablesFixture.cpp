@@ -9,15 +9,12 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/WindowProc.h"
-#include "engine/display/Blitter16.h"
-#include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
-#include "engine/display/BlitterRle.h"
-#include "engine/display/BlitterRleBlended.h"
 #include "engine/display/DisplayWindow.h"
 #include "engine/display/PaletteManager.h"
 #include "engine/resources/BitmapConverters.h"
 #include "engine/resources/TypeCode.h"
+#include "engine/startup/StandardServices.h"
 #include "tools/lib/PackedFileWriter.h"
 
 namespace {
@@ -35,13 +32,7 @@ DrawablesTest::DrawablesTest() {
     EXPECT_EQ(display->Init(&config), 0);
     EXPECT_EQ(display->SetMode(&kScreenMode), 0);
     app->display = display;
-    RegisterBlitter(kBlitter8, new Blitter8, 1);
-    RegisterBlitter(kBlitter8Keyed, new Blitter8Keyed, 1);
-    RegisterBlitter(kBlitter16, new Blitter16, 1);
-    RegisterBlitter(kBlitter16Keyed, new Blitter16Keyed, 1);
-    RegisterBlitter(kBlitter16From565, new Blitter16From565, 1);
-    RegisterBlitter(kBlitterRle, new BlitterRle, 1);
-    RegisterBlitter(kBlitterRleBlended, new BlitterRleBlended, 1);
+    RegisterStandardBlitters();
     resources = new ResourceManager();
     RegisterBitmapConverters(*resources);
     char pattern[] = "/tmp/vintrel-drawables-XXXXXX";

@@ -1,11 +1,14 @@
 #pragma once
 // What the interactive-item tests share: faces packed as animation resources, a play
 // list and a receiver that write one journal of sounds and commands, a stand-in for a
-// focused edit field, and input scripted straight into the current dispatcher.
+// focused edit field, engine services that know font numbers, and input scripted
+// straight into the current dispatcher.
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/drawables/Font.h"
 #include "engine/drawables/Hilite.h"
 #include "engine/sound/SoundPlayList.h"
 #include "tests/drawables/DrawablesFixture.h"
@@ -61,6 +64,23 @@ class ProbeHilite : public Hilite {
     }
     std::vector<Rect> drawn;
     int presses = 0;
+};
+
+// Engine services that only know fonts (the fixture starts everything else itself);
+// installed before the fixture's application is made, so that it finds fonts by number.
+class FontServices : public EngineServices {
+  public:
+    FontServices() { SetEngineServices(this); }
+    ~FontServices() override { SetEngineServices(nullptr); }
+    i16 StartServices(Application&, const AppConfig*) override { return 0; }
+    void ClearBlitters() override {}
+    void DeleteSoundChannels(SoundChannelManager*) override {}
+    void DeleteResources(ResourceManager*) override {}
+    void DeleteDisplay(Display*) override {}
+    void PauseSounds(SoundChannelManager*) override {}
+    void ResumeSounds(SoundChannelManager*) override {}
+    u32 FontNumber(const Font* font) override { return font->GetNumber(); }
+    void DeleteFont(Font* font) override { delete font; }
 };
 
 // Frame k of a face is 20 x 10 of colour kFaceColour + k, except its top-left pixel,

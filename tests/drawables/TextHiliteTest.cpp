@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/EngineServices.h"
 #include "engine/core/TextReader.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/Palette.h"
@@ -22,29 +21,7 @@ namespace {
 // lines 6 high with the baseline 4 below the line's top.
 constexpr u8 kNormal = 21, kHilite = 22, kDisabled = 23;
 
-// Only the engine services know a font's number, so the application the fixture
-// builds gets services that know it and nothing else.
-class FontNumberServices : public EngineServices {
-  public:
-    i16 StartServices(Application&, const AppConfig*) override { return 0; }
-    void ClearBlitters() override {}
-    void DeleteSoundChannels(SoundChannelManager*) override {}
-    void DeleteResources(ResourceManager*) override {}
-    void DeleteDisplay(Display*) override {}
-    void PauseSounds(SoundChannelManager*) override {}
-    void ResumeSounds(SoundChannelManager*) override {}
-    u32 FontNumber(const Font* f) override { return f->GetNumber(); }
-    void DeleteFont(Font* f) override { delete f; }
-};
-
-// Constructed before the fixture's application and destroyed after it.
-struct WithFontNumberServices {
-    WithFontNumberServices() { SetEngineServices(&services); }
-    ~WithFontNumberServices() { SetEngineServices(nullptr); }
-    FontNumberServices services;
-};
-
-class TextHiliteTest : private WithFontNumberServices, public ItemTest {
+class TextHiliteTest : private FontServices, public ItemTest {
   protected:
     TextHiliteTest() : font(MakeFont<Font>(LayoutFontImage())) {}
 

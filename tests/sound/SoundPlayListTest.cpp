@@ -14,23 +14,12 @@ namespace {
 constexpr u32 kShort = 2205;  // 0.1 s
 constexpr u32 kLong = 22050;  // 1 s
 
-class PlayListTest : public SoundResourceTest {
+class PlayListTest : public SoundChannelsTest {
   protected:
-    void SetUp() override {
-        SoundResourceTest::SetUp();
-        ASSERT_EQ(InitDirectSound(), 0);
-        manager = std::make_unique<SoundChannelManager>();
-        app_->soundChannels = manager.get();
-        SoundChannelConfig config{kDefaultSoundChannels, kDefaultChannelBytes, nullptr};
-        ASSERT_EQ(manager->Init(&config), 0);
-        app_->timerQueue->Resume();  // the fixture's queue starts paused
-    }
+    PlayListTest() : SoundChannelsTest(kDefaultSoundChannels) {}
     void TearDown() override {
         lists.clear();
-        manager.reset();
-        app_->soundChannels = nullptr;
-        ReleaseDirectSound();
-        SoundResourceTest::TearDown();
+        SoundChannelsTest::TearDown();
     }
 
     void StoreSound(const std::string& base, u32 frames) {
@@ -66,7 +55,6 @@ class PlayListTest : public SoundResourceTest {
         Advance(60);  // the end event arrives
     }
 
-    std::unique_ptr<SoundChannelManager> manager;
     std::vector<std::unique_ptr<SoundPlayList>> lists;
     SoundClock clock{headless_, [this] { return app_->timerQueue; }};
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A headless application whose resource manager serves sound files from a temporary
-// folder, and helpers to read a sound the way a channel does.
+// folder, the same with the sound output open and channels to play on, and helpers to
+// read a sound the way a channel does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/resources/FolderResLib.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundFkt.h"
+#include "engine/sound/SoundOutput.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tools/lib/PcmSound.h"
 
@@ -59,6 +62,33 @@ class SoundResourceTest : public ::testing::Test {
     Application* app_ = nullptr;
     std::unique_ptr<FolderResLib> library_;
     std::filesystem::path folder_;
+};
+
+// The headless output opened and a manager of that many channels on the application;
+// unlike the plain fixture's, the timer queue runs.
+class SoundChannelsTest : public SoundResourceTest {
+  protected:
+    explicit SoundChannelsTest(u8 channels) : channels_(channels) {}
+    void SetUp() override {
+        SoundResourceTest::SetUp();
+        ASSERT_EQ(InitDirectSound(), 0);
+        manager = std::make_unique<SoundChannelManager>();
+        app_->soundChannels = manager.get();
+        SoundChannelConfig config{channels_, kDefaultChannelBytes, nullptr};
+        ASSERT_EQ(manager->Init(&config), 0);
+        app_->timerQueue->Resume();  // the fixture's queue starts paused
+    }
+    void TearDown() override {
+        manager.reset();
+        app_->soundChannels = nullptr;
+        ReleaseDirectSound();
+        SoundResourceTest::TearDown();
+    }
+
+    std::unique_ptr<SoundChannelManager> manager;
+
+  private:
+    u8 channels_;
 };
 
 struct ReadMark {

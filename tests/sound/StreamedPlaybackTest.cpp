@@ -8,25 +8,10 @@
 
 namespace {
 
-class StreamedPlayback : public SoundResourceTest {
+class StreamedPlayback : public SoundChannelsTest {
   protected:
-    void SetUp() override {
-        SoundResourceTest::SetUp();
-        ASSERT_EQ(InitDirectSound(), 0);
-        manager = std::make_unique<SoundChannelManager>();
-        app_->soundChannels = manager.get();
-        SoundChannelConfig config{2, kDefaultChannelBytes, nullptr};
-        ASSERT_EQ(manager->Init(&config), 0);
-        app_->timerQueue->Resume();  // the fixture's queue starts paused
-    }
-    void TearDown() override {
-        manager.reset();
-        app_->soundChannels = nullptr;
-        ReleaseDirectSound();
-        SoundResourceTest::TearDown();
-    }
+    StreamedPlayback() : SoundChannelsTest(2) {}
 
-    std::unique_ptr<SoundChannelManager> manager;
     SoundClock clock{headless_, [this] { return app_->timerQueue; }};
 };
 

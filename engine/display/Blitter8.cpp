@@ -95,6 +95,16 @@ bool StretchIndices(void* source, u16 flags, DrawPort* port, const Rect* dest, c
     return true;
 }
 
+// walk(put) with the blend rule of the destination's 16-bit layout.
+template <class Walk>
+void WithBlendIndex(const DrawPort* port, u8 level, Walk walk) {
+    if (port->image->channelBits[kGreen] == 5) {
+        walk(BlendIndex<5>{gCurrentBlendTable, level});
+    } else {
+        walk(BlendIndex<6>{gCurrentBlendTable, level});
+    }
+}
+
 // The blended blitter's common checks: the source and table to blend with, or null
 // when there is nothing to draw. `depthOk` is false for a destination it cannot write.
 const PixelBuffer* BlendSource(void* source, DrawPort* port, u8 level, bool* depthOk) {
@@ -132,11 +142,7 @@ bool Blitter8Blended::Blit(void* source, u16 flags, DrawPort* port, i32 x, i32 y
     BlitSpan span;
     PrepareBlit(&span, flags, buffer, port, x, y, clipped);
     const bool mirrored = (flags & kImageMirrored) != 0;
-    if (port->image->channelBits[kGreen] == 5) {
-        WalkSpanEither<1, 2>(span, mirrored, port->rowBytes, BlendIndex<5>{gCurrentBlendTable, level});
-    } else {
-        WalkSpanEither<1, 2>(span, mirrored, port->rowBytes, BlendIndex<6>{gCurrentBlendTable, level});
-    }
+    WithBlendIndex(port, level, [&](auto put) { WalkSpanEither<1, 2>(span, mirrored, port->rowBytes, put); });
     return true;
 }
 
@@ -148,12 +154,8 @@ bool Blitter8Blended::BlitScaled(void* source, u16 flags, DrawPort* port, const 
     bool depthOk;
     const PixelBuffer* buffer = BlendSource(source, port, level, &depthOk);
     if (!buffer) return depthOk;
-    if (port->image->channelBits[kGreen] == 5) {
-        StretchPixels<2>(buffer, flags, port, dest, clipped, extent, sourceExtent, sourceOffset,
-                         BlendIndex<5>{gCurrentBlendTable, level});
-    } else {
-        StretchPixels<2>(buffer, flags, port, dest, clipped, extent, sourceExtent, sourceOffset,
-                         BlendIndex<6>{gCurrentBlendTable, level});
-    }
+    WithBlendIndex(port, level, [&](auto put) {
+        StretchPixels<2>(buffer, flags, port, dest, clipped, extent, sourceExtent, sourceOffset, put);
+    });
     return true;
 }

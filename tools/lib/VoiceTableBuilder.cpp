@@ -11,10 +11,12 @@ namespace {
 
 constexpr u32 kSortBlockBytes = 512;
 
-// Makes a class table current for a scope and puts the previous one back.
+// Puts the class table that was current back at the end of a scope; given a table,
+// makes that one current meanwhile.
 class CurrentClassTable {
   public:
-    explicit CurrentClassTable(const u16* table) : previous_(gCharClassTable) { SetCharClassTable(table); }
+    CurrentClassTable() : previous_(gCharClassTable) {}
+    explicit CurrentClassTable(const u16* table) : CurrentClassTable() { SetCharClassTable(table); }
     ~CurrentClassTable() { SetCharClassTable(previous_); }
     CurrentClassTable(const CurrentClassTable&) = delete;
     CurrentClassTable& operator=(const CurrentClassTable&) = delete;
@@ -79,11 +81,10 @@ bool ParseVoiceLines(std::string_view text, std::vector<VoiceRecord>& records, s
 }
 
 VoiceSortTable BuiltInVoiceSortTable(u16 languageVersion) {
-    const u16* previous = gCharClassTable;
+    const CurrentClassTable restore;
     SelectCharClassTable(languageVersion);
     VoiceSortTable table;
     std::memcpy(table.classes, gCharClassTable, sizeof table.classes);
-    SetCharClassTable(previous);
     return table;
 }
 

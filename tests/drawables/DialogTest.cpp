@@ -291,29 +291,13 @@ TEST_F(DialogTest, TheBevelledFrameMatchesThePicture) {
     const Rect all{0, 0, 32, 22};
     dialog.DrawFrame(canvas.Port(), &all);
 
-    auto rgb = [](u32 index) -> std::array<u8, 3> {
-        switch (index) {
-            case 0:
-                return {40, 60, 140};
-            case 1:
-                return {0, 0, 0};
-            case 7:
-                return {160, 160, 160};
-            case 247:
-                return {100, 100, 100};
-            case 248:
-                return {60, 60, 60};
-            case 255:
-                return {255, 255, 255};
-            default:
-                return {255, 0, 255};
-        }
-    };
-    RgbPicture drawn{32, 22, {}};
-    for (u32 v : canvas.Area(all)) {
-        const auto c = rgb(v);
-        drawn.rgb.insert(drawn.rgb.end(), c.begin(), c.end());
-    }
+    const RgbPicture drawn = IndexedPicture(32, 22, [&](int x, int y) { return canvas.At(x, y); },
+                                            {{0, 0x283C8C},
+                                             {1, 0x000000},
+                                             {7, 0xA0A0A0},
+                                             {247, 0x646464},
+                                             {248, 0x3C3C3C},
+                                             {255, 0xFFFFFF}});
     const std::string golden = std::string(VINTREL_DRAWABLES_DATA) + "/DialogFrame.png";
     if (!MatchGoldenPicture(drawn, golden)) GTEST_SKIP() << "rewrote " << golden;
     // Spot checks that do not need the picture: the corners of the outer edge, the

@@ -30,3 +30,16 @@ bool MatchGoldenPicture(const RgbPicture& drawn, const std::string& path) {
     EXPECT_EQ(wrong, 0) << path;
     return true;
 }
+
+RgbPicture IndexedPicture(u32 width, u32 height, const std::function<u32(int x, int y)>& valueAt,
+                          const std::map<u32, u32>& colours) {
+    RgbPicture picture{width, height, {}};
+    for (int y = 0; y < int(height); ++y) {
+        for (int x = 0; x < int(width); ++x) {
+            const auto found = colours.find(valueAt(x, y));
+            const u32 rgb = found == colours.end() ? 0xFF00FF : found->second;
+            picture.rgb.insert(picture.rgb.end(), {u8(rgb >> 16), u8(rgb >> 8), u8(rgb)});
+        }
+    }
+    return picture;
+}

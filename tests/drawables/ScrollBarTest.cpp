@@ -195,20 +195,9 @@ TEST_F(ScrollBarTest, TheLooksMatchThePictures) {
         }
         EXPECT_TRUE(canvas.BorderIntact());
 
-        // Colours chosen to be told apart; anything else shows as magenta.
-        RgbPicture drawn{u32(canvas.Width()), u32(canvas.Height()), {}};
-        for (int y = 0; y < canvas.Height(); ++y) {
-            for (int x = 0; x < canvas.Width(); ++x) {
-                const u32 v = canvas.Get(x, y);
-                const u32 rgb = v == 0        ? 0x203040
-                                : v == kArrow ? 0x000080
-                                : v == kLit   ? 0xFFFFFF
-                                : v == kFace  ? 0xC0C0C0
-                                : v == kShade ? 0x808080
-                                              : 0xFF00FF;
-                drawn.rgb.insert(drawn.rgb.end(), {u8(rgb >> 16), u8(rgb >> 8), u8(rgb)});
-            }
-        }
+        const RgbPicture drawn =
+            IndexedPicture(u32(canvas.Width()), u32(canvas.Height()), [&](int x, int y) { return canvas.Get(x, y); },
+                           {{0, 0x203040}, {kArrow, 0x000080}, {kLit, 0xFFFFFF}, {kFace, 0xC0C0C0}, {kShade, 0x808080}});
         MatchGoldenPicture(drawn, kData + "/" + c.file);
     }
 }

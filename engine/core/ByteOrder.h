@@ -30,16 +30,30 @@ inline void StoreBE32(u8* p, u32 v) {
 // Sequential reader over a bounded block. A read past the end fails, leaves the
 // output untouched and marks the reader as failed; later reads fail too.
 class ByteReader {
-public:
+  public:
     ByteReader(const void* data, size_t size) : data_(static_cast<const u8*>(data)), size_(data ? size : 0) {}
 
-    bool U8(u8& out) { return Take(1, [&](const u8* p) { out = *p; }); }
-    bool LE16(u16& out) { return Take(2, [&](const u8* p) { out = LoadLE16(p); }); }
-    bool LE32(u32& out) { return Take(4, [&](const u8* p) { out = LoadLE32(p); }); }
-    bool BE16(u16& out) { return Take(2, [&](const u8* p) { out = LoadBE16(p); }); }
-    bool BE32(u32& out) { return Take(4, [&](const u8* p) { out = LoadBE32(p); }); }
-    bool Bytes(void* out, size_t n) { return Take(n, [&](const u8* p) { std::memcpy(out, p, n); }); }
-    bool Skip(size_t n) { return Take(n, [](const u8*) {}); }
+    bool U8(u8& out) {
+        return Take(1, [&](const u8* p) { out = *p; });
+    }
+    bool LE16(u16& out) {
+        return Take(2, [&](const u8* p) { out = LoadLE16(p); });
+    }
+    bool LE32(u32& out) {
+        return Take(4, [&](const u8* p) { out = LoadLE32(p); });
+    }
+    bool BE16(u16& out) {
+        return Take(2, [&](const u8* p) { out = LoadBE16(p); });
+    }
+    bool BE32(u32& out) {
+        return Take(4, [&](const u8* p) { out = LoadBE32(p); });
+    }
+    bool Bytes(void* out, size_t n) {
+        return Take(n, [&](const u8* p) { std::memcpy(out, p, n); });
+    }
+    bool Skip(size_t n) {
+        return Take(n, [](const u8*) {});
+    }
     // Points at the next n bytes without copying them.
     const u8* View(size_t n) {
         const u8* at = nullptr;
@@ -57,7 +71,7 @@ public:
     size_t Size() const { return size_; }
     bool Ok() const { return !failed_; }
 
-private:
+  private:
     template <class F>
     bool Take(size_t n, F&& f) {
         if (failed_ || n > size_ - pos_) return Fail();
@@ -78,7 +92,7 @@ private:
 
 // Appending writer for encoders and fixtures.
 class ByteWriter {
-public:
+  public:
     void U8(u8 v) { buf_.push_back(v); }
     void LE16(u16 v) { Put(v, 2, false); }
     void LE32(u32 v) { Put(v, 4, false); }
@@ -99,7 +113,7 @@ public:
     const std::vector<u8>& Data() const { return buf_; }
     std::vector<u8>& Data() { return buf_; }
 
-private:
+  private:
     void Put(u32 v, int n, bool big) {
         for (int i = 0; i < n; ++i) buf_.push_back(u8(v >> (8 * (big ? n - 1 - i : i))));
     }

@@ -257,7 +257,8 @@ void EventDispatcher::MouseDown(Point* where, u16 button, u32 modifiers) {
             CountClick(where, now);
             captured->MouseDown(where, button, modifiers, clickCount_);
         }
-    } else if (EventHandler* h = FirstWhere([where](EventHandler* x) { return x->clicksOff == 0 && x->Contains(where); })) {
+    } else if (EventHandler* h =
+                   FirstWhere([where](EventHandler* x) { return x->clicksOff == 0 && x->Contains(where); })) {
         // Only the first handler under the mouse is asked, even when it refuses.
         CountClick(where, now);
         capture_ = h;

@@ -18,7 +18,7 @@ extern u16 gMouseButtonHeld;
 extern Point gLastMousePoint;
 
 class EventDispatcher {
-public:
+  public:
     // slots is kept for callers' sake; nothing depends on it.
     explicit EventDispatcher(u32 slots);
     // Leaves the handlers alive and unregistered.
@@ -56,7 +56,7 @@ public:
     EventHandler* Hover() const { return hover_; }
     u16 ClickCount() const { return clickCount_; }
 
-private:
+  private:
     using List = SortedPtrList<EventHandler>;
     using Node = List::Node;
 

@@ -8,7 +8,7 @@ struct Point;
 class EventDispatcher;
 
 class EventHandler {
-public:
+  public:
     // clicks, hover and keys say which kinds of input the handler starts with; drags
     // and moves always start off.
     EventHandler(bool clicks, bool hover, bool keys, u16 tabOrder, u32 priority);

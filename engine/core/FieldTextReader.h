@@ -5,7 +5,7 @@
 #include "engine/core/TextReader.h"
 
 class FieldTextReader : public TextReader {
-public:
+  public:
     FieldTextReader(const u8* text, u32 length) : TextReader(text, length) {}
 
     void SkipToNextField() override;
@@ -22,7 +22,7 @@ public:
     // Set when the last field or blank skip passed or stopped at a line end.
     bool AtLineEnd() const { return atLineEnd_ != 0; }
 
-private:
+  private:
     // Moves past a "//" comment (ended by a line feed, or also by a carriage return)
     // or a "/* */" comment at the reader; false when none starts here.
     bool SkipComment(bool carriageReturnEnds);

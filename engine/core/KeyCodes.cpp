@@ -6,16 +6,26 @@ u16 VirtualKeyToKeyCode(u32 virtualKey) {
     using namespace platform;
     if (virtualKey >= kVkF1 && virtualKey <= kVkF12) return u16(kKeyF1 + (virtualKey - kVkF1));
     switch (virtualKey) {
-        case kVkHome: return kKeyHome;
-        case kVkEnd: return kKeyEnd;
-        case kVkDelete: return kKeyDelete;
-        case kVkPrior: return kKeyPageUp;
-        case kVkNext: return kKeyPageDown;
-        case kVkLeft: return kKeyLeft;
-        case kVkRight: return kKeyRight;
-        case kVkUp: return kKeyUp;
-        case kVkDown: return kKeyDown;
-        default: return kKeyNone;
+        case kVkHome:
+            return kKeyHome;
+        case kVkEnd:
+            return kKeyEnd;
+        case kVkDelete:
+            return kKeyDelete;
+        case kVkPrior:
+            return kKeyPageUp;
+        case kVkNext:
+            return kKeyPageDown;
+        case kVkLeft:
+            return kKeyLeft;
+        case kVkRight:
+            return kKeyRight;
+        case kVkUp:
+            return kKeyUp;
+        case kVkDown:
+            return kKeyDown;
+        default:
+            return kKeyNone;
     }
 }
 

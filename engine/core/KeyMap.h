@@ -19,7 +19,7 @@ struct KeyMapEntry {
 };
 
 class KeyMap {
-public:
+  public:
     // Reads the text resource of that type and name (the program passes "KEYS"). A
     // malformed text ends the map at its first error; the entries before it stay.
     KeyMap(u32 type, const char* name);
@@ -31,7 +31,7 @@ public:
 
     const std::vector<KeyMapEntry>& Entries() const { return entries_; }
 
-private:
+  private:
     void Build(TextReader& reader);
 
     std::vector<KeyMapEntry> entries_;

@@ -18,7 +18,7 @@ struct ListNode {
 
 template <class Node>
 class NodePool {
-public:
+  public:
     // Called by each list as it is made and destroyed: the first makes the pool, the
     // last deletes it (and with it any node still allocated from it).
     static void AddList() {
@@ -43,7 +43,7 @@ public:
         MemFree(node);
     }
 
-private:
+  private:
     inline static MemAllocator* pool_ = nullptr;
     inline static u32 lists_ = 0;
 };
@@ -68,8 +68,7 @@ ListNode<Item>* ListInsertBefore(ListNode<Item>* position, const std::type_ident
 
 // The first node from first up to, not including, end whose item equals the given one.
 template <class Item>
-ListNode<Item>* ListFindItem(ListNode<Item>* first, ListNode<Item>* end,
-                             const std::type_identity_t<Item>& item) {
+ListNode<Item>* ListFindItem(ListNode<Item>* first, ListNode<Item>* end, const std::type_identity_t<Item>& item) {
     for (ListNode<Item>* n = first; n != end; n = n->next) {
         if (n->item == item) return n;
     }

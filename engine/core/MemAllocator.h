@@ -19,7 +19,7 @@ struct alignas(16) MemBlockHeader {
 };
 
 class MemAllocator {
-public:
+  public:
     // The name labels the allocator at its creation site only; it is not kept.
     explicit MemAllocator(const char* name);
     // Releases every block still linked through this class's RawFree. An allocator
@@ -40,7 +40,7 @@ public:
     u32 BytesInUse() const { return bytesInUse_; }
     const MemBlockHeader* Newest() const { return newest_; }
 
-private:
+  private:
     friend void MemFree(void* block);
     void Unlink(MemBlockHeader* header);
 

@@ -6,7 +6,7 @@
 
 template <class Item>
 class PooledList {
-public:
+  public:
     using Node = ListNode<Item>;
 
     PooledList() {
@@ -37,7 +37,7 @@ public:
     Node* Append(const Item& item) { return ListInsertBefore(head_, item); }
     Node* Find(const Item& item) const { return ListFindItem(First(), head_, item); }
 
-protected:
+  protected:
     // The first node whose item may not stay ahead of the new item (or the sentinel).
     template <class Key, class Order>
     Node* SortedPlaceBy(const Key& item, Order mayStayAhead) const {
@@ -51,7 +51,7 @@ protected:
 
 template <class T>
 class PtrList : public PooledList<T*> {
-public:
+  public:
     using Node = typename PooledList<T*>::Node;
 
     explicit PtrList(bool ownsItems) : ownsItems_(ownsItems) {}
@@ -74,13 +74,13 @@ public:
         return n != nullptr;
     }
 
-private:
+  private:
     u8 ownsItems_;
 };
 
 template <class T>
 class SortedPtrList : public PtrList<T> {
-public:
+  public:
     using Node = typename PtrList<T>::Node;
     using Order = bool (*)(const T* ahead, const T* item);
 
@@ -89,7 +89,7 @@ public:
     Node* SortedPlace(const T* item) const { return this->SortedPlaceBy(item, order_); }
     Node* InsertSorted(T* item) { return ListInsertBefore(SortedPlace(item), item); }
 
-private:
+  private:
     Order order_;
 };
 
@@ -98,7 +98,7 @@ class ValueList : public PooledList<T> {};
 
 template <class T>
 class SortedValueList : public ValueList<T> {
-public:
+  public:
     using Node = typename ValueList<T>::Node;
     using Order = bool (*)(const T& ahead, const T& item);
 
@@ -107,6 +107,6 @@ public:
     Node* SortedPlace(const T& item) const { return this->SortedPlaceBy(item, order_); }
     Node* InsertSorted(const T& item) { return ListInsertBefore(SortedPlace(item), item); }
 
-private:
+  private:
     Order order_;
 };

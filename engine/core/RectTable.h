@@ -7,7 +7,7 @@
 #include "engine/core/Types.h"
 
 class RectTable {
-public:
+  public:
     // Loads and copies the resource, then releases it at once; a missing resource
     // gives an empty table.
     explicit RectTable(const char* name);
@@ -17,7 +17,7 @@ public:
     const Rect* GetRect(u32 index) const;
     u32 Count() const { return count_; }
 
-private:
+  private:
     u32 count_ = 0;
     std::unique_ptr<Rect[]> rects_;
 };

@@ -7,7 +7,7 @@
 constexpr i16 kErrNoResourceLibrary = -10401;
 
 class ResourceSource {
-public:
+  public:
     virtual ~ResourceSource() = default;
     // On success data is the address of a resource block (engine/core/ResourceBlock.h)
     // that the caller gives back with ReleaseResource; on failure it is null.

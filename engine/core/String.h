@@ -7,7 +7,7 @@
 #include "engine/core/Types.h"
 
 class String {
-public:
+  public:
     String();
     String(const char* text, u32 length);
     String(const char* cstring);  // NOLINT: converts like the texts it copies
@@ -46,7 +46,7 @@ public:
     u32 ReplaceParam(const String& with, char c);
     u32 ReplaceParam(const char* with, char c);
 
-private:
+  private:
     static char* NewBuffer(u32 length);
     void TakeBuffer(char* buffer, u32 length);
     // Replaces eraseCount bytes at position by n bytes of text, in a new buffer; the

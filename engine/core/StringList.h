@@ -9,7 +9,7 @@
 constexpr i16 kErrStringIndex = -10600;
 
 class StringList {
-public:
+  public:
     // Keep the type and name and load at once.
     StringList(u32 type, const char* name);
     explicit StringList(const char* name);  // type "STR#"
@@ -35,7 +35,7 @@ public:
 
     bool IsLoaded() const { return data_ != nullptr; }
 
-private:
+  private:
     u32 DataSize() const;
     u32 StoredCount() const;
 

@@ -17,7 +17,7 @@ constexpr i16 kErrTextRange = -10702;   // a value outside the reader's range
 extern Rect gPreviousRect;
 
 class TextReader {
-public:
+  public:
     // Reads the caller's buffer, which is neither copied nor freed.
     TextReader(const u8* text, u32 length);
     // Reads the resource of that type and name from the application's resource
@@ -59,7 +59,7 @@ public:
     i16 ReadUInt16(u16* out);
     i16 ReadBool(bool* out);
 
-protected:
+  protected:
     bool AtEnd() const { return current_ >= end_; }
     // True when the two bytes at p are a and b (both inside the text).
     bool PairAt(const u8* p, u8 a, u8 b) const { return end_ - p >= 2 && p[0] == a && p[1] == b; }
@@ -72,7 +72,7 @@ protected:
     u8 separator_ = ',';
     void* resource_ = nullptr;
 
-private:
+  private:
     // The expression at the reader; stores the value only on success, then moves on.
     i16 ReadExpression(u32* out);
     u32 ReadDigits();

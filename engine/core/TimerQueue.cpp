@@ -277,6 +277,7 @@ void TimerQueue::CancelEventsFor(const EventHandler* target) {
 }
 
 void TimerQueue::CancelEventsOfType(u32 type, const EventHandler* target) {
-    Cancel([type, target](const TimerEntry& e) { return e.event.type == type && (!target || e.event.target == target); },
-           false);
+    Cancel(
+        [type, target](const TimerEntry& e) { return e.event.type == type && (!target || e.event.target == target); },
+        false);
 }

@@ -27,7 +27,7 @@ extern std::atomic<u16> gTimerId;
 using IdleFunction = void (*)(void* argument);
 
 class TimerQueue {
-public:
+  public:
     // slots: how many posts from other threads may wait between two updates.
     explicit TimerQueue(u32 slots);
     ~TimerQueue();  // nothing is delivered
@@ -52,14 +52,14 @@ public:
     u16 AddIdleCallback(IdleFunction function, void* argument);
     bool CancelEvent(u16 id);  // an event or an idle callback
     void CancelEventsFrom(const void* source);
-    void CancelEventsFor(const EventHandler* target);  // by the target as stored: 0 is not the application
+    void CancelEventsFor(const EventHandler* target);               // by the target as stored: 0 is not the application
     void CancelEventsOfType(u32 type, const EventHandler* target);  // null target: any
 
     // One pass: moves new posts in, advances the clock, delivers what is due, runs the
     // idle callbacks. Called once per main-loop pass.
     void Update();
 
-private:
+  private:
     struct TimerEntry {
         u16 id = 0;
         u16 repeat = 0;  // deliveries still to make; 0 for ever
@@ -126,5 +126,5 @@ private:
     Slot* pool_ = nullptr;  // one block from the application's (or the default) allocator
     u32 poolSize_ = 0;
     bool poolOnHeap_ = false;  // no allocator existed yet
-    int walkDepth_ = 0;  // nested Updates running
+    int walkDepth_ = 0;        // nested Updates running
 };

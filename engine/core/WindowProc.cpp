@@ -48,7 +48,8 @@ void RealizePalette(WindowId window) {
 }
 
 void ActivateDisplay(bool active) {
-    if (gApplication->display && gDisplayWindowHooks.activate) gDisplayWindowHooks.activate(gApplication->display, active);
+    if (gApplication->display && gDisplayWindowHooks.activate)
+        gDisplayWindowHooks.activate(gApplication->display, active);
 }
 
 // Activation is idempotent: repeated messages of one kind suspend or resume once.

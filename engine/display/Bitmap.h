@@ -3,13 +3,13 @@
 #include "engine/display/Image.h"
 
 class Bitmap : public Image {
-public:
+  public:
     Bitmap(u16 width, u16 height, u8 depth);
 
     // Lock, draw as any image does, unlock; false without drawing when the lock fails.
     bool Draw(DrawPort* port, i16 x, i16 y, const Rect* clip) override;
-    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent,
-                    const Rect* sourceExtent, const Point* sourceOffset) override;
+    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent, const Rect* sourceExtent,
+                    const Point* sourceOffset) override;
     i32 GetKind() override;
     // A pixel test: inside, and for a transparent image not on a transparent pixel.
     bool Contains(const Point* p) override;
@@ -29,7 +29,7 @@ public:
 
     PixelBuffer buffer{};  // `source` points here
 
-private:
+  private:
     // Runs body(pixels, rowBytes) between Lock and Unlock; false when the lock fails.
     template <class Body>
     bool WithLock(Body body);

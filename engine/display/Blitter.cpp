@@ -42,7 +42,8 @@ void PixelBlitter::PrepareBlit(BlitSpan* out, u16 flags, const PixelBuffer* sour
     if (flags & kImageMirrored) skipX = i32(source->width) - skipX - out->columns;
     if (flags & kImageFlipped) skipY = i32(source->height) - 1 - skipY;
 
-    out->src = source->pixels + std::ptrdiff_t(skipX) * source->bytesPerPixel + std::ptrdiff_t(skipY) * source->rowBytes;
+    out->src =
+        source->pixels + std::ptrdiff_t(skipX) * source->bytesPerPixel + std::ptrdiff_t(skipY) * source->rowBytes;
     const i32 dstDepth = port->image->depth;
     out->dst = port->pixels + (dstDepth * x) / 8 + std::ptrdiff_t(y) * port->rowBytes;
     if (flags & kImageMirrored) out->dst += (dstDepth * (out->columns - 1)) / 8;

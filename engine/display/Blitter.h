@@ -6,7 +6,7 @@
 #include "engine/display/DrawPort.h"
 
 class Blitter {
-public:
+  public:
     virtual ~Blitter();
     // 1 pixel blitters, 2 run-length blitters: code that swaps in a blending blitter
     // makes one of the same kind.
@@ -45,7 +45,7 @@ struct BlitSpan {
 
 // Base of the blitters whose source is a PixelBuffer.
 class PixelBlitter : public Blitter {
-public:
+  public:
     i32 GetKind() override;
 
     // The span set-up of an unscaled blit: skips the clipped-off part of the source,

@@ -5,43 +5,43 @@
 #include "engine/display/Blitter.h"
 
 class Blitter16 : public PixelBlitter {
-public:
+  public:
     // Hands the work to Blit16, Blit24 or Blit32 by the destination depth; false for
     // any other depth.
     bool Blit(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
     // A 16-bit copy into a 16-bit destination.
-    bool BlitScaled(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped,
-                    const Rect* extent, const Rect* sourceExtent, const Point* sourceOffset) override;
+    bool BlitScaled(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped, const Rect* extent,
+                    const Rect* sourceExtent, const Point* sourceOffset) override;
     virtual bool Blit16(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped);
     virtual bool Blit24(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped);
     virtual bool Blit32(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped);
 };
 
 class Blitter16From565 : public Blitter16 {
-public:
+  public:
     bool Blit24(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
     bool Blit32(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
 };
 
 // 0x8000 is not drawn. Writes 16-bit destinations only.
 class Blitter16Keyed : public PixelBlitter {
-public:
+  public:
     bool Blit(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
-    bool BlitScaled(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped,
-                    const Rect* extent, const Rect* sourceExtent, const Point* sourceOffset) override;
+    bool BlitScaled(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped, const Rect* extent,
+                    const Rect* sourceExtent, const Point* sourceOffset) override;
 };
 
 // Mixes every source pixel (no key) over a 16-bit destination of the same layout at
 // `level`: 32 the source, 0 nothing drawn. The scaled and 24/32-bit paths copy without
 // blending. Made and owned by whoever blends, who sets the level between draws.
 class Blitter16Blended555 : public Blitter16 {
-public:
+  public:
     bool Blit16(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
 
     u8 level = 32;  // 0 .. 32; above 32 counts as 32
 };
 
 class Blitter16Blended565 : public Blitter16Blended555 {
-public:
+  public:
     bool Blit16(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Rect* clipped) override;
 };

@@ -78,8 +78,8 @@ bool BlitIndices(void* source, u16 flags, DrawPort* port, i32 x, i32 y, const Re
 }
 
 template <bool Keyed>
-bool StretchIndices(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped,
-                    const Rect* extent, const Rect* sourceExtent, const Point* sourceOffset) {
+bool StretchIndices(void* source, u16 flags, DrawPort* port, const Rect* dest, const Rect* clipped, const Rect* extent,
+                    const Rect* sourceExtent, const Point* sourceOffset) {
     const PixelBuffer* buffer = UsableSource(source, port);
     if (!buffer) return true;
     const u8 depth = port->image->depth;

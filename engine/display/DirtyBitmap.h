@@ -5,7 +5,7 @@
 #include "engine/display/Bitmap.h"
 
 class DirtyBitmap : public Bitmap {
-public:
+  public:
     DirtyBitmap(u16 width, u16 height, u8 depth);
 
     // Records the part of r inside the bitmap; nothing for an empty part.

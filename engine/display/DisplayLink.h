@@ -9,7 +9,7 @@ class DirtyBitmap;
 class PaletteManager;
 
 class DisplayLink {
-public:
+  public:
     virtual ~DisplayLink() = default;
     virtual PaletteManager* GetPaletteManager() = 0;
     virtual void GetFadeLevel(double* out) = 0;

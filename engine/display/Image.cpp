@@ -23,9 +23,7 @@ bool DrawableArea(const DrawPort* port, const Rect* clip, Rect* out) {
 
 }  // namespace
 
-Image::Image(u16 w, u16 h, u8 d) : width(w), height(h), rect(MakeRect(0, 0, w, h)) {
-    SetFormat(d, ScreenIs565());
-}
+Image::Image(u16 w, u16 h, u8 d) : width(w), height(h), rect(MakeRect(0, 0, w, h)) { SetFormat(d, ScreenIs565()); }
 
 Image::~Image() = default;
 
@@ -52,8 +50,8 @@ bool Image::Draw(DrawPort* port, i16 x, i16 y, const Rect* clip) {
     return drawn;
 }
 
-bool Image::DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent,
-                       const Rect* sourceExtent, const Point* sourceOffset) {
+bool Image::DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent, const Rect* sourceExtent,
+                       const Point* sourceOffset) {
     if (!port || !port->image) return false;
     if (!dest) return true;
     if (dest->right - dest->left == width && dest->bottom - dest->top == height) {

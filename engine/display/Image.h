@@ -9,7 +9,7 @@
 class Blitter;
 
 class Image {
-public:
+  public:
     Image(u16 width, u16 height, u8 depth);
     virtual ~Image();
     Image(const Image&) = delete;
@@ -53,7 +53,7 @@ public:
     Blitter* blitter = nullptr;
     void* source = nullptr;  // what the blitter is given as this image's pixels
 
-protected:
+  protected:
     // Inclusive bounds in the stored pixels, as the image shows them: mirrored and
     // flipped by its flags.
     Rect ShownBounds(const Rect& stored) const;

@@ -1,7 +1,6 @@
 #include "engine/display/ImageSet.h"
 
-ImageSet::ImageSet(u32 count)
-    : Image(0, 0, 0), memberCount_(count), members_(count, nullptr), ownedFlags_(count, 0) {}
+ImageSet::ImageSet(u32 count) : Image(0, 0, 0), memberCount_(count), members_(count, nullptr), ownedFlags_(count, 0) {}
 
 ImageSet::~ImageSet() {
     for (u32 i = 0; i < memberCount_; ++i) {

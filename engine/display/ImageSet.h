@@ -6,22 +6,22 @@
 #include "engine/display/Image.h"
 
 class ImageSet : public Image {
-public:
+  public:
     explicit ImageSet(u32 count);
     // Deletes the owned members.
     ~ImageSet() override;
 
     // The current member draws with the set's palette slot; nothing without one.
     bool Draw(DrawPort* port, i16 x, i16 y, const Rect* clip) override;
-    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent,
-                    const Rect* sourceExtent, const Point* sourceOffset) override;
+    bool DrawScaled(DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent, const Rect* sourceExtent,
+                    const Point* sourceOffset) override;
     i32 GetKind() override;
     // Also given to every member.
     void SetBlitter(Blitter* b) override;
     bool Contains(const Point* p) override;
     virtual bool DrawMember(u32 index, DrawPort* port, i16 x, i16 y, const Rect* clip);
-    virtual bool DrawMemberScaled(u32 index, DrawPort* port, const Rect* dest, const Rect* clip,
-                                  const Rect* extent, const Rect* sourceExtent, const Point* sourceOffset);
+    virtual bool DrawMemberScaled(u32 index, DrawPort* port, const Rect* dest, const Rect* clip, const Rect* extent,
+                                  const Rect* sourceExtent, const Point* sourceOffset);
 
     // Replaces an entry (deleting an owned previous one). The current entry's new image
     // draws at once; the set's size follows it from the next Select.
@@ -39,7 +39,7 @@ public:
     u32 GetCurrentIndex() const { return currentIndex_; }
     Image* GetCurrent() const { return current_; }
 
-private:
+  private:
     u32 memberCount_;
     u32 currentIndex_ = 0;
     std::vector<Image*> members_;

@@ -4,7 +4,7 @@
 #include "engine/display/Bitmap.h"
 
 class OffscreenBitmap : public Bitmap {
-public:
+  public:
     // Rows start on 4-byte boundaries; the first contents are undefined.
     OffscreenBitmap(u16 width, u16 height, u8 depth, u16 flags);
     // Rectangle r of another image, drawn with the source's own flags, blitter and
@@ -29,7 +29,7 @@ public:
     u8 ownsBlock = 0;
     void* block = nullptr;
 
-private:
+  private:
     void AllocatePixels();
     void InitFromBlock();
 };

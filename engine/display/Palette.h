@@ -16,7 +16,7 @@ static_assert(sizeof(PaletteEntry) == 4);
 constexpr u32 kPaletteTableSize = 256;
 
 class Palette {
-public:
+  public:
     // Copies the colours and builds the 16-bit table; the blend table waits until
     // someone blends with this palette.
     Palette(u32 count, const PaletteEntry* colors);

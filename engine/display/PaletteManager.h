@@ -6,7 +6,7 @@
 #include "engine/display/Palette.h"
 
 class PaletteManager {
-public:
+  public:
     static constexpr u32 kSlotCount = 128;
 
     PaletteManager();
@@ -40,7 +40,7 @@ public:
     u32 GetRefCount(u32 slot) const { return slot < kSlotCount ? refCounts_[slot] : 0; }
     bool IsOwned(u32 slot) const { return slot < kSlotCount && owned_[slot]; }
 
-private:
+  private:
     void DropPalette(u32 slot);
     void PointCurrentTables();
 

@@ -8,7 +8,7 @@
 enum ChannelIndex : u8 { kRed = 0, kGreen = 1, kBlue = 2, kAlpha = 3 };
 
 struct PixelFormat {
-    u8 bits[4] = {};    // red, green, blue, alpha
+    u8 bits[4] = {};  // red, green, blue, alpha
     u32 masks[4] = {};
     u8 shifts[4] = {};
 };

@@ -72,7 +72,7 @@ void WriteEnd(PolygonSpan* s, i32 x, const Rect* visible) {
 
 // Writes byte pixels of the visible area only, whatever the spans say.
 class SpanPainter {
-public:
+  public:
     SpanPainter(DrawPort* port, u8 colour, const Rect& visible) : port_(port), colour_(colour), visible_(visible) {}
 
     void Run(i32 from, i32 to, i32 y) {  // inclusive
@@ -87,7 +87,7 @@ public:
     // A pixel, or run + 1 pixels rightwards when the run is longer than one.
     void Side(i32 from, i32 run, i32 y) { Run(from, run > 1 ? from + run : from, y); }
 
-private:
+  private:
     DrawPort* port_;
     u8 colour_;
     Rect visible_;
@@ -104,8 +104,7 @@ i32 LeftSideRun(const PolygonSpan& s, const PolygonSpan& prev, const PolygonSpan
     return 0;
 }
 
-void DrawRightSide(SpanPainter& paint, const PolygonSpan& s, const PolygonSpan& prev, const PolygonSpan& next,
-                   i32 y) {
+void DrawRightSide(SpanPainter& paint, const PolygonSpan& s, const PolygonSpan& prev, const PolygonSpan& next, i32 y) {
     i32 run = 0, from = s.xEnd;
     if (s.xEnd > prev.xEnd) {
         run = s.xEnd - prev.xEnd;

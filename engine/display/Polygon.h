@@ -18,7 +18,7 @@ struct PolygonSpan {
 
 struct SpanList {
     std::unique_ptr<PolygonSpan[]> spans;
-    Rect bounds;  // the polygon's own box: least x and y, greatest x and y plus 1
+    Rect bounds;    // the polygon's own box: least x and y, greatest x and y plus 1
     u16 count = 0;  // rows
     i16 top = 0;    // the row of the first span
 };

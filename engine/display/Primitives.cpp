@@ -12,7 +12,7 @@ namespace {
 // Writes one colour into a port, one pixel or one run at a time. The caller keeps every
 // position inside the destination.
 class PixelWriter {
-public:
+  public:
     PixelWriter(DrawPort* port, u8 colour, bool wide) : port_(port), wide_(wide) {
         value_ = wide && gCurrentColorTable ? gCurrentColorTable[colour] : colour;
     }
@@ -35,15 +35,13 @@ public:
         for (i32 i = 0; i < n; ++i) Plot(x, y + i);
     }
 
-private:
+  private:
     DrawPort* port_;
     bool wide_;
     u16 value_;
 };
 
-Rect DestinationRect(const DrawPort* port) {
-    return Rect{0, 0, i16(port->image->width), i16(port->image->height)};
-}
+Rect DestinationRect(const DrawPort* port) { return Rect{0, 0, i16(port->image->width), i16(port->image->height)}; }
 
 // The destination, cut to the clip when there is one; false when nothing is left.
 bool VisibleArea(const DrawPort* port, const Rect* clip, Rect* out) {
@@ -126,7 +124,7 @@ void DrawRunSlicedLine(PixelWriter& out, i32 x, i32 y, i32 xStep, i32 major, i32
 
 // The rows and columns of one oval, clamped to the visible area.
 class OvalSpans {
-public:
+  public:
     OvalSpans(DrawPort* port, u8 colour, const Rect& area)
         : out_(port, colour, port->image->depth == 16), area_(area) {}
 
@@ -138,7 +136,7 @@ public:
         if (to > from) out_.Run(i32(from), i32(y), i32(to - from));
     }
 
-private:
+  private:
     i64 ClampColumn(i64 v) const { return std::min<i64>(std::max<i64>(v, area_.left), area_.right - 1); }
 
     PixelWriter out_;

@@ -131,10 +131,9 @@ i16 Printer::PrintImage(const DrawPort* source, const Rect* dest) {
     Image* image = source->image;
     const std::unique_ptr<OffscreenBitmap> copy = BottomUpCopy(image);
     if (!copy) return kErrPrintDevice;
-    const bool printed =
-        dc->StretchImage(DeviceX(dest->left), DeviceY(dest->top), DeviceX(dest->right - dest->left),
-                         DeviceY(dest->bottom - dest->top), copy->buffer.pixels, image->width, image->height,
-                         copy->buffer.rowBytes);
+    const bool printed = dc->StretchImage(DeviceX(dest->left), DeviceY(dest->top), DeviceX(dest->right - dest->left),
+                                          DeviceY(dest->bottom - dest->top), copy->buffer.pixels, image->width,
+                                          image->height, copy->buffer.rowBytes);
     return printed ? 0 : kErrPrintDevice;
 }
 
@@ -165,8 +164,8 @@ i16 Printer::RenderPrintBitmap(Drawable** list, const Rect* source, const Rect* 
             const i32 first = k == 0 ? r.top : r.top + 1;
             const i32 end = std::min<i32>(r.bottom, source->bottom);
             if (end > first) {
-                const PixelBuffer rows{pixels + std::ptrdiff_t(first - r.top) * rowBytes, u32(w), u32(end - first),
-                                       2, rowBytes};
+                const PixelBuffer rows{pixels + std::ptrdiff_t(first - r.top) * rowBytes, u32(w), u32(end - first), 2,
+                                       rowBytes};
                 OffscreenBitmap part(&rows, 0);
                 u8* partPixels = nullptr;
                 i32 partRowBytes = 0;

@@ -27,7 +27,7 @@ constexpr i16 kErrPrintNoPage = -10905;
 constexpr i16 kErrPrintBand = -9999;
 
 class PrinterBase {
-public:
+  public:
     virtual ~PrinterBase() = default;
     virtual i16 StartDocument(const char* name) = 0;
     virtual i16 EndDocument() = 0;
@@ -41,7 +41,7 @@ public:
 };
 
 class Printer : public PrinterBase {
-public:
+  public:
     // Opens the default printer; without one every operation answers kErrPrintNoPrinter.
     Printer();
     // Closes an open page and document.
@@ -75,7 +75,7 @@ public:
     std::unique_ptr<platform::PrinterDevice> dc;  // null without a default printer
     std::string printerName;                      // empty without a default printer
 
-private:
+  private:
     i32 DeviceX(i32 x) const;
     i32 DeviceY(i32 y) const;
     // The code of the checks every document operation starts with; 0 when they pass.

@@ -242,7 +242,8 @@ i16 File::GetDate(FileDate& date, bool creation) {
 #ifdef STATX_BTIME
         struct statx info;
         if (statx(fd_, "", AT_EMPTY_PATH, STATX_MTIME | STATX_BTIME, &info) != 0) return LastError();
-        when = creation && (info.stx_mask & STATX_BTIME) ? time_t(info.stx_btime.tv_sec) : time_t(info.stx_mtime.tv_sec);
+        when =
+            creation && (info.stx_mask & STATX_BTIME) ? time_t(info.stx_btime.tv_sec) : time_t(info.stx_mtime.tv_sec);
 #else
         struct stat info;
         if (fstat(fd_, &info) != 0) return LastError();

@@ -20,12 +20,12 @@ struct FileDate {
 };
 
 class FileBase {
-public:
+  public:
     virtual ~FileBase() = default;
 };
 
 class File : public FileBase {
-public:
+  public:
     // Open modes for Open and Create; any other value reads.
     enum Mode : u8 { kRead = 0, kWrite = 1, kReadWrite = 2 };
     // Origins for SetPosition; any other value counts from the start.
@@ -71,7 +71,7 @@ public:
     bool IsOpen() const { return open_ != 0; }
     const char* Path() const { return path_.c_str(); }
 
-private:
+  private:
     i16 OpenFor(u8 mode, bool create);
     template <class F>
     i16 WithOpenFile(u8 mode, F&& action);

@@ -12,7 +12,7 @@
 #include "engine/resources/ResourceLibrary.h"
 
 class FolderResLib : public ResourceLibrary {
-public:
+  public:
     explicit FolderResLib(const char* folder);
     ~FolderResLib() override = default;
 
@@ -29,7 +29,7 @@ public:
     i16 GetResourceNameList(u32 type, NameList& names) override;
     i16 GetResourceTypeList(TypeList& types) override;
 
-private:
+  private:
     struct Entry {
         u32 type;          // folded
         std::string name;  // code page 1252

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
-#include "engine/resources/TypeCode.h"
 #include "engine/core/TextCompare.h"
+#include "engine/resources/TypeCode.h"
 
 namespace {
 

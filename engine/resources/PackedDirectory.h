@@ -7,8 +7,8 @@
 #include "engine/resources/LibraryErrors.h"
 
 class PackedDirectory {
-public:
-    static constexpr u32 kHeaderSize = 10;       // version, size, type count
+  public:
+    static constexpr u32 kHeaderSize = 10;        // version, size, type count
     static constexpr u32 kTypeRecordHeader = 12;  // type, record length, entry count
     static constexpr u32 kEntryRecordHeader = 9;  // offset, size, name length
 
@@ -55,7 +55,7 @@ public:
     // An entry record is its header and name, padded to an even length.
     static u32 EntryRecordSize(u8 nameLength) { return (kEntryRecordHeader + nameLength + 1u) & ~1u; }
 
-private:
+  private:
     // Calls stop(const u8* record) for each type record until it answers true; returns
     // the record it stopped at, or null.
     template <class F>

@@ -9,11 +9,11 @@
 // The directory is read and validated whole on Open, so no lookup reads outside it.
 #include "engine/resources/File.h"
 #include "engine/resources/PackedDirectory.h"
-#include "engine/resources/TypeCode.h"
 #include "engine/resources/ResourceLibrary.h"
+#include "engine/resources/TypeCode.h"
 
 class PackedResFile : public ResourceLibrary {
-public:
+  public:
     // Closed; nothing is read until Open.
     explicit PackedResFile(const char* path);
     ~PackedResFile() override;
@@ -35,7 +35,7 @@ public:
 
     bool IsOpen() const { return open_ != 0; }
 
-private:
+  private:
     i16 ReadDirectory();
     void FreeDirectory();
     // kErrFileNotOpen when closed, kErrResourceNotFound when absent.

@@ -16,7 +16,7 @@ using NameList = SortedValueList<String>;
 using TypeList = SortedValueList<u32>;
 
 class ResourceLibrary {
-public:
+  public:
     virtual ~ResourceLibrary() = default;
 
     virtual i16 Open() = 0;

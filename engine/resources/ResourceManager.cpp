@@ -74,8 +74,8 @@ i16 ResourceManager::Load(ResourceLibrary* library, u32 type, const char* name, 
     return 0;
 }
 
-i16 ResourceManager::Convert(ResourceLibrary* library, ResourceConverter convert, u32 type, const char* name,
-                             u32& size, u32 extension, void** data) {
+i16 ResourceManager::Convert(ResourceLibrary* library, ResourceConverter convert, u32 type, const char* name, u32& size,
+                             u32 extension, void** data) {
     File* file = nullptr;
     u32 offset = 0;
     if (i16 error = library->OpenEntry(type, name, file, offset)) return error;
@@ -112,8 +112,7 @@ bool ResourceManager::HasResource(u32 type, const char* name) {
 i16 ResourceManager::OpenResource(u32 type, const char* name, File*& file, u32& offset) {
     file = nullptr;
     offset = 0;
-    return FirstThatAnswers(
-        [&](ResourceLibrary* library) { return library->OpenEntry(type, name, file, offset); });
+    return FirstThatAnswers([&](ResourceLibrary* library) { return library->OpenEntry(type, name, file, offset); });
 }
 
 i16 ResourceManager::CloseResource(File* file) {

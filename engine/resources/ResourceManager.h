@@ -35,7 +35,7 @@
 using ResourceConverter = i16 (*)(u32 type, u32 extension, File* file, u32 offset, u32* size, void** data);
 
 class ResourceManager : public ResourceSource {
-public:
+  public:
     // Starts without libraries or converters and becomes the current ResourceSource,
     // the one the core's text readers and tables load from.
     ResourceManager();
@@ -70,7 +70,7 @@ public:
     i16 OpenResource(u32 type, const char* name, File*& file, u32& offset);
     i16 CloseResource(File* file);
 
-private:
+  private:
     struct LibraryEntry {
         ResourceLibrary* library = nullptr;
         u8 enabled = 0;

@@ -17,7 +17,9 @@ namespace {
 class HeadlessPrinterDevice : public PrinterDevice {
   public:
     explicit HeadlessPrinterDevice(std::shared_ptr<HeadlessPrinter::State> state)
-        : state_(std::move(state)), name_(state_->config.name), page_(state_->config.page),
+        : state_(std::move(state)),
+          name_(state_->config.name),
+          page_(state_->config.page),
           canStretch_(state_->config.canStretch) {}
 
     std::string Name() const override { return name_; }
@@ -61,8 +63,8 @@ class HeadlessPrinterDevice : public PrinterDevice {
         penY_ = y;
         return true;
     }
-    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width,
-                      int height, int rowBytes) override {
+    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width, int height,
+                      int rowBytes) override {
         if (!Record({PrinterCall::kStretchImage, x, y, destWidth, destHeight, width, height})) return false;
         if (!canStretch_ || !pixels || width <= 0 || height <= 0 || rowBytes < width * 3) return false;
         if (pageOpen_) Page().StretchImage(x, y, destWidth, destHeight, pixels, width, height, rowBytes);

@@ -53,7 +53,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                                   : CAIRO_STATUS_WRITE_ERROR;
+                                                                                    : CAIRO_STATUS_WRITE_ERROR;
 }
 
 // Writes the pages as a PDF into an open file; false on any failure.
@@ -65,8 +65,8 @@ bool WritePdf(const std::vector<PageRaster>& pages, std::FILE* file) {
     for (const PageRaster& page : pages) {
         cairo_pdf_surface_set_size(pdf, page.Width() * pointsPerPixel, page.Height() * pointsPerPixel);
         cairo_surface_t* image = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(page.Data())), CAIRO_FORMAT_RGB24,
-            page.Width(), page.Height(), page.Width() * 4);
+            reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(page.Data())), CAIRO_FORMAT_RGB24, page.Width(),
+            page.Height(), page.Width() * 4);
         cairo_t* cr = cairo_create(pdf);
         cairo_scale(cr, pointsPerPixel, pointsPerPixel);
         cairo_set_source_surface(cr, image, 0, 0);
@@ -119,7 +119,8 @@ bool SubmitPdf(const std::vector<PageRaster>& pages, const std::string& destinat
     }
     const bool written = WritePdf(pages, file);
     const bool closed = std::fclose(file) == 0;
-    const bool submitted = written && closed && RunProgram({"lp", "-d", destination, "-t", "Vintrel", path}, nullptr) == 0;
+    const bool submitted =
+        written && closed && RunProgram({"lp", "-d", destination, "-t", "Vintrel", path}, nullptr) == 0;
     std::remove(path.c_str());
     return submitted;
 }
@@ -175,8 +176,8 @@ class PdfPrinter : public PrinterDevice {
         penY_ = y;
         return true;
     }
-    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width,
-                      int height, int rowBytes) override {
+    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width, int height,
+                      int rowBytes) override {
         if (!documentOpen_) return false;
         if (!pageOpen_ || !pixels || width <= 0 || height <= 0 || rowBytes < width * 3) return Fail();
         pages_.back().StretchImage(x, y, destWidth, destHeight, pixels, width, height, rowBytes);

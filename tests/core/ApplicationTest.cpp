@@ -1,11 +1,10 @@
-#include "engine/core/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/KeyboardHook.h"
 #include "engine/core/ProgramEntry.h"
 #include "engine/core/SystemUtil.h"
@@ -110,7 +109,7 @@ struct Program {
 Program* gProgram = nullptr;
 
 class ScriptedApp : public TestApp {
-public:
+  public:
     ~ScriptedApp() override {
         gProgram->calls = calls;
         gProgram->deleted = true;
@@ -131,7 +130,7 @@ public:
 void ProgramMain() { RunApplication(new ScriptedApp); }
 
 class ProgramTest : public HeadlessTest {
-protected:
+  protected:
     ProgramTest() {
         gProgram = &program;
         system.RegisterClass(platform::WindowClass{"ORVDISPLAY", DisplayWindowProc, 0, 0});

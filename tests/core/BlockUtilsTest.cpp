@@ -1,9 +1,9 @@
-#include "engine/core/BlockUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "engine/core/BlockUtils.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ TEST(Crc32, StandardCheckValues) {
 }
 
 class RandomTest : public ::testing::Test {
-protected:
+  protected:
     RandomTest() : saved_(gRandomSeed) { gRandomSeed = 1; }
     ~RandomTest() override { gRandomSeed = saved_; }
     u32 saved_;

@@ -1,11 +1,10 @@
-#include "engine/core/EventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/KeyCodes.h"
 #include "engine/core/TimerQueue.h"
 #include "tests/core/HeadlessApp.h"
@@ -16,7 +15,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class EventDispatcherTest : public ApplicationTest {
-protected:
+  protected:
     Probe* Add(const std::string& name, Probe::Options options) {
         probes.push_back(std::make_unique<Probe>(name, &log, options));
         dispatcher.AddHandler(probes.back().get());

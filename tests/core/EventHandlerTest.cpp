@@ -1,5 +1,3 @@
-#include "engine/core/EventHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventHandler.h"
 #include "engine/core/TimerQueue.h"
 #include "tests/core/HeadlessApp.h"
 #include "tests/core/Probe.h"
@@ -19,8 +18,8 @@ TEST(EventHandler, StartsUnregisteredWithMovesOffAndTheAskedSwitches) {
     struct Case {
         bool clicks, hover, keys;
     };
-    for (const Case& c : {Case{true, true, true}, Case{false, false, false}, Case{true, false, true},
-                          Case{false, true, false}}) {
+    for (const Case& c :
+         {Case{true, true, true}, Case{false, false, false}, Case{true, false, true}, Case{false, true, false}}) {
         EventHandler h(c.clicks, c.hover, c.keys, 7, 300000);
         EXPECT_EQ(h.clicksOff, c.clicks ? 0 : 1);
         EXPECT_EQ(h.hoverOff, c.hover ? 0 : 1);
@@ -35,13 +34,14 @@ TEST(EventHandler, StartsUnregisteredWithMovesOffAndTheAskedSwitches) {
 }
 
 class EventHandlerTest : public ApplicationTest {
-protected:
+  protected:
     Log log;
     EventDispatcher dispatcher{16};
 };
 
 TEST_F(EventHandlerTest, HandlerWithEverythingOffHearsOnlyEvents) {
-    Probe quiet("quiet", &log, {.area = {0, 0, 100, 100}, .clicks = false, .hover = false, .keys = false, .tabOrder = 1});
+    Probe quiet("quiet", &log,
+                {.area = {0, 0, 100, 100}, .clicks = false, .hover = false, .keys = false, .tabOrder = 1});
     dispatcher.AddHandler(&quiet);
     Point p{10, 10};
     dispatcher.MouseMoved(&p);
@@ -61,7 +61,7 @@ TEST_F(EventHandlerTest, DeletingAHandlerCancelsItsTimedEventsButNotTheApplicati
     dispatcher.AddHandler(doomed.get());
     Event e = MakeEvent(nullptr, doomed.get(), 5);
     app->timerQueue->PostEvent(0.5, 0, &e, doomed.get());
-    app->timerQueue->Update();  // one scheduled
+    app->timerQueue->Update();                             // one scheduled
     app->timerQueue->PostEvent(0.5, 1, &e, doomed.get());  // one still waiting to be moved
     app->timerQueue->PostEvent(0.5, 1, &e, nullptr);       // for the application, from the doomed one
     doomed.reset();

@@ -1,8 +1,8 @@
-#include "engine/core/Geometry.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "engine/core/Geometry.h"
 
 namespace {
 
@@ -12,8 +12,8 @@ TEST(Geometry, RightAndBottomAreExclusive) {
         Point p;
         bool inside;
     };
-    const Case cases[] = {{{0, 0}, true}, {{9, 9}, true}, {{10, 10}, false}, {{10, 5}, false},
-                          {{5, 10}, false}, {{-1, 5}, false}};
+    const Case cases[] = {{{0, 0}, true},   {{9, 9}, true},   {{10, 10}, false},
+                          {{10, 5}, false}, {{5, 10}, false}, {{-1, 5}, false}};
     for (const Case& c : cases) EXPECT_EQ(PointInRect(&c.p, &r), c.inside) << c.p.x << "," << c.p.y;
     const Rect empty{5, 5, 5, 8};
     const Point p{5, 6};
@@ -29,9 +29,9 @@ TEST(Geometry, OverlapAndIntersection) {
     const Case cases[] = {
         {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {0, 0, 0, 0}},  // touching
         {{0, 0, 10, 10}, {5, 5, 20, 20}, true, {5, 5, 10, 10}},
-        {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {2, 2, 4, 4}},      // inside
-        {{0, 0, 10, 10}, {3, 3, 3, 9}, false, {0, 0, 0, 0}},     // empty, inside
-        {{0, 0, 10, 10}, {3, 6, 8, 4}, false, {0, 0, 0, 0}},     // inverted, inside
+        {{0, 0, 10, 10}, {2, 2, 4, 4}, true, {2, 2, 4, 4}},   // inside
+        {{0, 0, 10, 10}, {3, 3, 3, 9}, false, {0, 0, 0, 0}},  // empty, inside
+        {{0, 0, 10, 10}, {3, 6, 8, 4}, false, {0, 0, 0, 0}},  // inverted, inside
         {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 0, 0, 0}},
         {{-20, -20, -5, -5}, {-10, -30, 0, -8}, true, {-10, -20, -5, -8}},
     };
@@ -98,7 +98,8 @@ TEST(Geometry, AngleBetweenPoints) {
         {{100, 110}, 0.0f},    // below
         {{110, 90}, 225.0f},   // up and right
     };
-    for (const Case& c : cases) EXPECT_NEAR(AngleBetweenPoints(&from, &c.to), c.degrees, 0.001) << c.to.x << "," << c.to.y;
+    for (const Case& c : cases)
+        EXPECT_NEAR(AngleBetweenPoints(&from, &c.to), c.degrees, 0.001) << c.to.x << "," << c.to.y;
     EXPECT_EQ(AngleBetweenPoints(&from, &from), 32768.0f);
     // Nearby directions fall on one grid entry.
     const Point a{130, 101}, b{160, 102};

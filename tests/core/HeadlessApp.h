@@ -18,7 +18,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessTest() { platform::SetCurrent(&system); }
     ~HeadlessTest() override { platform::SetCurrent(nullptr); }
 
@@ -29,7 +29,7 @@ protected:
 
 // Each override notes the call and then does what the base does.
 class TestApp : public Application {
-public:
+  public:
     using Application::MouseDown;
     using Application::MouseUp;
 
@@ -80,12 +80,12 @@ public:
         return taken;
     }
 
-private:
+  private:
     void Note(const std::string& call) { calls.push_back(call); }
 };
 
 class ApplicationTest : public HeadlessTest {
-protected:
+  protected:
     ApplicationTest() {
         app = std::make_unique<TestApp>();
         app->Init(nullptr);
@@ -102,7 +102,7 @@ protected:
 };
 
 class DisplayWindowTest : public ApplicationTest {
-protected:
+  protected:
     DisplayWindowTest() {
         system.RegisterClass(platform::WindowClass{"ORVDISPLAY", DisplayWindowProc, 0, 0});
         window = system.CreateWindow("ORVDISPLAY", "", platform::kWsPopup, 0, 0, 640, 480);

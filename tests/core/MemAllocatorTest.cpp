@@ -1,15 +1,15 @@
-#include "engine/core/MemAllocator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 
+#include "engine/core/MemAllocator.h"
+
 namespace {
 
 // Counts raw blocks so tests can see exactly what goes back to the system.
 class CountingAllocator : public MemAllocator {
-public:
+  public:
     CountingAllocator() : MemAllocator("Counting") {}
     ~CountingAllocator() override { FreeAll(); }
 
@@ -26,7 +26,7 @@ public:
 };
 
 class FailingAllocator : public MemAllocator {
-public:
+  public:
     FailingAllocator() : MemAllocator("Failing") {}
     i16 RawAlloc(u32, void** out) override {
         *out = nullptr;

@@ -8,7 +8,7 @@
 #include "engine/core/Geometry.h"
 
 class Probe : public EventHandler {
-public:
+  public:
     struct Options {
         Rect area{};
         bool clicks = true, hover = true, keys = true;
@@ -51,7 +51,7 @@ public:
 
     u16 lastClickCount = 0;
 
-private:
+  private:
     void Log(const std::string& call) { log_->push_back(name_ + ":" + call); }
 
     std::string name_;

@@ -1,10 +1,9 @@
-#include "engine/core/PtrList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/PtrList.h"
 #include "engine/core/RectList.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "engine/core/String.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,11 +5,12 @@
 #include <string>
 
 #include "engine/core/MemAllocator.h"
+#include "engine/core/String.h"
 
 namespace {
 
 class StringTest : public ::testing::Test {
-protected:
+  protected:
     StringTest() : allocator_("Test") { gDefaultAllocator = &allocator_; }
     ~StringTest() override { gDefaultAllocator = nullptr; }
 
@@ -98,15 +97,12 @@ TEST_F(StringTest, InsertAndErase) {
         const char* expected;
     };
     const Case cases[] = {
-        {"abcdef", "erase", 2, 100, "ab"},   // last past the end truncates at first
-        {"abcdef", "erase", 4, 2, "abcdef"}, // last below first: nothing
-        {"abcdef", "erase", 6, 7, "abcdef"}, // first at the end: nothing
-        {"abcdef", "erase", 1, 3, "aef"},    // inclusive range
-        {"abcdef", "erase", 0, 5, ""},
-        {"abc", "insert", 10, 0, "abcXY"},   // past the end appends
-        {"abc", "insert", 3, 0, "abcXY"},
-        {"abc", "insert", 0, 0, "XYabc"},
-        {"abc", "insert", 1, 0, "aXYbc"},
+        {"abcdef", "erase", 2, 100, "ab"},                                       // last past the end truncates at first
+        {"abcdef", "erase", 4, 2, "abcdef"},                                     // last below first: nothing
+        {"abcdef", "erase", 6, 7, "abcdef"},                                     // first at the end: nothing
+        {"abcdef", "erase", 1, 3, "aef"},                                        // inclusive range
+        {"abcdef", "erase", 0, 5, ""},       {"abc", "insert", 10, 0, "abcXY"},  // past the end appends
+        {"abc", "insert", 3, 0, "abcXY"},    {"abc", "insert", 0, 0, "XYabc"},  {"abc", "insert", 1, 0, "aXYbc"},
     };
     for (const Case& c : cases) {
         String s(c.start);
@@ -134,11 +130,11 @@ TEST_F(StringTest, ReplaceParam) {
         {"MU_Song^0.bmc", "12", '0', 1, "MU_Song12.bmc"},
         {"A^0B^0", "7", '0', 2, "A7B7"},
         {"^1^1", "long", '1', 2, "longlong"},
-        {"a^2b^0", "x", '0', 1, "a^2bx"},    // '^' before another character stays
+        {"a^2b^0", "x", '0', 1, "a^2bx"},  // '^' before another character stays
         {"^0", "", '0', 1, ""},
-        {"^", "x", '0', 0, "^"},            // too short for a placeholder
-        {"^^00", "Z", '0', 1, "^Z0"},       // found left to right, non-overlapping
-        {"N^0", "x^0y", '0', 1, "Nx^0y"},   // the inserted text is not searched again
+        {"^", "x", '0', 0, "^"},           // too short for a placeholder
+        {"^^00", "Z", '0', 1, "^Z0"},      // found left to right, non-overlapping
+        {"N^0", "x^0y", '0', 1, "Nx^0y"},  // the inserted text is not searched again
         {"^0^0", "^0^0", '0', 2, "^0^0^0^0"},
     };
     for (const Case& c : cases) {
@@ -157,8 +153,8 @@ TEST_F(StringTest, NumbersAndCopies) {
         i32 value;
         const char* text;
     };
-    const Case cases[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {1234567, "1234567"},
-                          {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
+    const Case cases[] = {
+        {0, "0"}, {7, "7"}, {-1, "-1"}, {1234567, "1234567"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     for (const Case& c : cases) {
         char buf[16];
         std::memset(buf, '#', sizeof buf);

@@ -1,22 +1,21 @@
-#include "engine/core/TextCompare.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/TextCompare.h"
 
 namespace {
 
 // Texts are code page 1252 bytes; the tests spell the non-ASCII ones as escapes.
 int Compare(const std::string& a, const std::string& b, bool tieBreak) {
-    return CompareText(reinterpret_cast<const u8*>(a.data()), u32(a.size()),
-                       reinterpret_cast<const u8*>(b.data()), u32(b.size()), tieBreak);
+    return CompareText(reinterpret_cast<const u8*>(a.data()), u32(a.size()), reinterpret_cast<const u8*>(b.data()),
+                       u32(b.size()), tieBreak);
 }
 
 class TextCompareTest : public ::testing::Test {
-protected:
+  protected:
     ~TextCompareTest() override { SelectCharClassTable(0); }
 };
 
@@ -43,19 +42,28 @@ TEST_F(TextCompareTest, FirstTableFoldsCaseAndAccentsAndExpandsLigatures) {
     const Case cases[] = {
         {"", "", 0, 0},
         {"", "a", -1, -1},
-        {"abc", "ABC", 0, 1},             // upper case first
-        {"Apple", "\xC4pple", 0, -1},     // A before Ä
-        {"\xC4pple", "apple", 0, -1},     // Ä before a
-        {"Strasse", "Stra\xDF" "e", 0, 0}, // ß is two letters s (no class pair differs)
-        {"\xC6" "ble", "AEble", 0, 0},    // Æ is A then E
-        {"\xE6" "ble", "AEble", 0, 1},    // æ is a then e: lower case after upper
-        {"\x9C" "uvre", "oeuvre", 0, 0},  // œ
-        {"\xC6", "A", 1, 1},              // the pending E is one more character
+        {"abc", "ABC", 0, 1},          // upper case first
+        {"Apple", "\xC4pple", 0, -1},  // A before Ä
+        {"\xC4pple", "apple", 0, -1},  // Ä before a
+        {"Strasse",
+         "Stra\xDF"
+         "e",
+         0, 0},  // ß is two letters s (no class pair differs)
+        {"\xC6"
+         "ble",
+         "AEble", 0, 0},  // Æ is A then E
+        {"\xE6"
+         "ble",
+         "AEble", 0, 1},  // æ is a then e: lower case after upper
+        {"\x9C"
+         "uvre",
+         "oeuvre", 0, 0},     // œ
+        {"\xC6", "A", 1, 1},  // the pending E is one more character
         {"abc", "abd", -1, -1},
         {"ab", "abc", -1, -1},
-        {"B", "a", 1, 1},                 // primary letter decides before case
-        {"\xE9t\xE9", "ETE", 0, 1},       // é vs E differ in case and accent
-        {"cote", "c\xF4t\xE9", 0, -1},    // the first differing pair decides the tie
+        {"B", "a", 1, 1},               // primary letter decides before case
+        {"\xE9t\xE9", "ETE", 0, 1},     // é vs E differ in case and accent
+        {"cote", "c\xF4t\xE9", 0, -1},  // the first differing pair decides the tie
         {"c\xF4te", "cot\xE9", 0, 1},
     };
     ExpectOrders(cases, std::size(cases));
@@ -64,16 +72,20 @@ TEST_F(TextCompareTest, FirstTableFoldsCaseAndAccentsAndExpandsLigatures) {
 TEST_F(TextCompareTest, SecondTableOrdersPunctuationAndNordicLetters) {
     SelectCharClassTable(6);
     const Case cases[] = {
-        {"\xC6", "Z", 1, 1},          // Æ is a letter after Z, no longer AE
+        {"\xC6", "Z", 1, 1},  // Æ is a letter after Z, no longer AE
         {"\xC6", "AE", 1, 1},
-        {"\xC5", "\xC6", -1, -1},     // Å, Æ, Ø in that order
+        {"\xC5", "\xC6", -1, -1},  // Å, Æ, Ø in that order
         {"\xC6", "\xD8", -1, -1},
-        {"\xE5", "\xC5", 0, 0},       // å and Å share one class word
-        {"\xC4", "\xC6", 0, -1},      // Ä and Æ share a primary
-        {"Stra\xDF" "e", "Strasse", 1, 1}, // ß is a letter after s, not a ligature
-        {"Stra\xDF" "e", "Strate", -1, -1},
-        {"+", ",", -1, -1},           // secondary orders count, unlike accents
-        {"\x9C", "oe", 0, 0},         // œ still expands
+        {"\xE5", "\xC5", 0, 0},   // å and Å share one class word
+        {"\xC4", "\xC6", 0, -1},  // Ä and Æ share a primary
+        {"Stra\xDF"
+         "e",
+         "Strasse", 1, 1},  // ß is a letter after s, not a ligature
+        {"Stra\xDF"
+         "e",
+         "Strate", -1, -1},
+        {"+", ",", -1, -1},    // secondary orders count, unlike accents
+        {"\x9C", "oe", 0, 0},  // œ still expands
     };
     ExpectOrders(cases, std::size(cases));
     SelectCharClassTable(1);

@@ -1,5 +1,3 @@
-#include "engine/core/TextReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,13 +5,14 @@
 
 #include "engine/core/FieldTextReader.h"
 #include "engine/core/MemAllocator.h"
+#include "engine/core/TextReader.h"
 
 namespace {
 
 // Keeps each text in a heap buffer of exactly its length, so that a read past the end
 // is caught by the address sanitizer.
 class TextReaderTest : public ::testing::Test {
-protected:
+  protected:
     TextReaderTest() : allocator_("Test") {
         gDefaultAllocator = &allocator_;
         gPreviousRect = Rect{};
@@ -64,14 +63,28 @@ TEST_F(TextReaderTest, ExpressionsRunLeftToRightInWrappingArithmetic) {
         i32 value;
         i16 result;
     };
-    for (Case c : {Case{"2+3*4", 20, 0}, Case{"-2+3", -5, 0}, Case{"5*0", 5, 0}, Case{"7&0", 7, 0},
-                   Case{"100/7", 14, 0}, Case{"-7/2", -3, 0}, Case{"0-7/2", -3, 0}, Case{"7%3", 1, 0},
-                   Case{"6|1^3", 4, 0}, Case{" 12 + 3 }", 15, 0}, Case{"5+", 5, 0}, Case{"5/", 5, 0},
-                   Case{"2147483648/4294967295", INT32_MIN, 0}, Case{"2147483648%4294967295", 0, 0},
-                   Case{"4294967295*4294967295", 1, 0}, Case{"-2147483648", INT32_MIN, 0},
+    for (Case c : {Case{"2+3*4", 20, 0},
+                   Case{"-2+3", -5, 0},
+                   Case{"5*0", 5, 0},
+                   Case{"7&0", 7, 0},
+                   Case{"100/7", 14, 0},
+                   Case{"-7/2", -3, 0},
+                   Case{"0-7/2", -3, 0},
+                   Case{"7%3", 1, 0},
+                   Case{"6|1^3", 4, 0},
+                   Case{" 12 + 3 }", 15, 0},
+                   Case{"5+", 5, 0},
+                   Case{"5/", 5, 0},
+                   Case{"2147483648/4294967295", INT32_MIN, 0},
+                   Case{"2147483648%4294967295", 0, 0},
+                   Case{"4294967295*4294967295", 1, 0},
+                   Case{"-2147483648", INT32_MIN, 0},
                    Case{"99999999999999999999", i32(u32(7766279631452241919ull & 0xFFFFFFFFull)), 0},
-                   Case{"5 x", 0, kErrTextSyntax}, Case{"0x10", 0, kErrTextSyntax}, Case{"-", 0, kErrTextEnd},
-                   Case{"", 0, kErrTextEnd}, Case{"  // only a comment", 0, kErrTextEnd}}) {
+                   Case{"5 x", 0, kErrTextSyntax},
+                   Case{"0x10", 0, kErrTextSyntax},
+                   Case{"-", 0, kErrTextEnd},
+                   Case{"", 0, kErrTextEnd},
+                   Case{"  // only a comment", 0, kErrTextEnd}}) {
         TextReader& r = Over(c.text);
         i32 value = 77;
         EXPECT_EQ(r.ReadInt32(&value), c.result) << c.text;

@@ -1,5 +1,3 @@
-#include "engine/core/TimerQueue.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/EventHandler.h"
+#include "engine/core/TimerQueue.h"
 #include "tests/core/HeadlessApp.h"
 
 namespace {
@@ -20,7 +19,7 @@ struct Delivery {
 
 // Records what it is given; an optional action runs inside the delivery.
 class Recorder : public EventHandler {
-public:
+  public:
     explicit Recorder(TimerQueue* queue) : EventHandler(false, false, false, 0, 0), queue_(queue) {}
     bool HandleEvent(Event* e) override {
         got.push_back({e->type, e->param, queue_->GetTime()});
@@ -36,12 +35,12 @@ public:
     std::vector<Delivery> got;
     std::function<void(const Event&)> onEvent;
 
-private:
+  private:
     TimerQueue* queue_;
 };
 
 class TimerQueueTest : public HeadlessTest {
-protected:
+  protected:
     TimerQueueTest() { queue.Resume(); }
 
     // Moves the virtual clock to the given second and runs one pass.

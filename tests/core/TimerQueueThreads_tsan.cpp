@@ -15,7 +15,7 @@
 namespace {
 
 class Counter : public EventHandler {
-public:
+  public:
     Counter() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
         if (e->type == 1) {

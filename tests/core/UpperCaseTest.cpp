@@ -1,6 +1,6 @@
-#include "engine/core/UpperCase.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/core/UpperCase.h"
 
 namespace {
 
@@ -8,7 +8,7 @@ TEST(UpperCaseTable, FoldsLowerCaseLettersOnly) {
     struct Range {
         int first, last, upperFirst;
     };
-    const Range folded[] = {{'a', 'z', 'A'}, {0x9A, 0x9A, 0x8A}, {0x9C, 0x9C, 0x8C}, {0xE0, 0xEF, 0xC0},
+    const Range folded[] = {{'a', 'z', 'A'},    {0x9A, 0x9A, 0x8A}, {0x9C, 0x9C, 0x8C}, {0xE0, 0xEF, 0xC0},
                             {0xF1, 0xF6, 0xD1}, {0xF8, 0xFE, 0xD8}, {0xFF, 0xFF, 0x9F}};
     int expected[256];
     for (int c = 0; c < 256; ++c) expected[c] = c;

@@ -1,5 +1,3 @@
-#include "engine/core/WindowProc.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "engine/core/KeyCodes.h"
 #include "engine/core/KeyboardHook.h"
 #include "engine/core/TimerQueue.h"
+#include "engine/core/WindowProc.h"
 #include "tests/core/HeadlessApp.h"
 
 namespace {
@@ -18,16 +17,15 @@ using namespace platform;
 
 TEST(KeyCodes, VirtualKeysWithoutACharacterGetTheirCodes) {
     const std::vector<std::pair<std::uint32_t, u16>> table = {
-        {kVkHome, 1},    {kVkEnd, 4},    {kVkDelete, 10}, {kVkPrior, 11},  {kVkNext, 12},
-        {kVkF1, 15},     {kVkF10, 24},   {kVkF12, 26},    {kVkLeft, 28},   {kVkRight, 29},
-        {kVkUp, 30},     {kVkDown, 31},  {kVkA, 0},       {kVkReturn, 0},  {kVkInsert, 0},
-        {kVkNumpad0, 0}, {kVkF12 + 1, 0}, {kVkF1 - 1, 0}, {kVkShift, 0},   {0, 0},
+        {kVkHome, 1},   {kVkEnd, 4},     {kVkDelete, 10}, {kVkPrior, 11}, {kVkNext, 12}, {kVkF1, 15}, {kVkF10, 24},
+        {kVkF12, 26},   {kVkLeft, 28},   {kVkRight, 29},  {kVkUp, 30},    {kVkDown, 31}, {kVkA, 0},   {kVkReturn, 0},
+        {kVkInsert, 0}, {kVkNumpad0, 0}, {kVkF12 + 1, 0}, {kVkF1 - 1, 0}, {kVkShift, 0}, {0, 0},
     };
     for (const auto& [vk, code] : table) EXPECT_EQ(VirtualKeyToKeyCode(vk), code) << "virtual key " << vk;
 }
 
 class WindowProcTest : public DisplayWindowTest {
-protected:
+  protected:
     Calls Pump() {
         app->PumpMessages();
         return app->TakeCalls();
@@ -186,7 +184,7 @@ struct DisplaySide {
 };
 
 class DisplaySideTest : public WindowProcTest {
-protected:
+  protected:
     DisplaySideTest() {
         DisplaySide::calls = &app->calls;
         gDisplayWindowHooks = {DisplaySide::Copy, DisplaySide::Realize, DisplaySide::Activate};
@@ -236,8 +234,8 @@ TEST_F(DisplaySideTest, PaletteMessagesRealizeTheDevicePalette) {
 TEST_F(WindowProcTest, WithoutAnApplicationInputIsDroppedAndCloseQuits) {
     Application* saved = gApplication;
     gApplication = nullptr;
-    const std::vector<std::uint32_t> messages = {kMsgChar,        kMsgSysChar,    kMsgKeyDown,   kMsgKeyUp,
-                                                 kMsgLButtonDown, kMsgLButtonUp,  kMsgMouseMove, kMsgNcMouseMove,
+    const std::vector<std::uint32_t> messages = {kMsgChar,        kMsgSysChar,     kMsgKeyDown,   kMsgKeyUp,
+                                                 kMsgLButtonDown, kMsgLButtonUp,   kMsgMouseMove, kMsgNcMouseMove,
                                                  kMsgRButtonDown, kMsgActivateApp, kMsgClose};
     for (std::uint32_t m : messages) system.SendMessage(window, m, kVkDelete, MakePointParam(1, 1));
     EXPECT_EQ(KeyboardHook(kHookAction, kVkF10, 0), 0);  // passed on, to nobody

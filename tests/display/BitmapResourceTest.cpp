@@ -55,7 +55,7 @@ std::vector<u8> LoadedPlainBlock() {
 }
 
 class BitmapResourceTest : public DisplayTest {
-protected:
+  protected:
     BitmapResourceTest() {
         RegisterBlitter(kBlitter8Keyed, &keyed_, 0);
         PaletteManager& palettes = UsePaletteManager();

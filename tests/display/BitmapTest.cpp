@@ -10,7 +10,7 @@ namespace {
 
 // A bitmap over its own memory that counts locks and can refuse them.
 class CountingBitmap : public Bitmap {
-public:
+  public:
     CountingBitmap(u16 w, u16 h, u8 depth, i32 rowBytes)
         : Bitmap(w, h, depth), memory(size_t(std::abs(rowBytes)) * h + 8, 0x77) {
         u8* top = rowBytes < 0 ? memory.data() + size_t(-rowBytes) * (h - 1) : memory.data();
@@ -35,7 +35,7 @@ public:
 };
 
 class BitmapTest : public DisplayTest {
-protected:
+  protected:
     ~BitmapTest() override { ClearBlitters(); }
 };
 
@@ -110,8 +110,8 @@ TEST_F(BitmapTest, ContainsTestsTheStoredPixel) {
         {kImageTransparent | kImageMirrored, {0, 0}, true},
         {kImageTransparent | kImageFlipped, {0, 2}, false},
         {kImageTransparent | kImageMirrored | kImageFlipped, {0, 0}, false},
-        {0, {0, 0}, true},                  // opaque: the rectangle decides
-        {kImageTransparent, {4, 0}, false}, // outside
+        {0, {0, 0}, true},                   // opaque: the rectangle decides
+        {kImageTransparent, {4, 0}, false},  // outside
         {kImageTransparent, {0, -1}, false},
     };
     for (const Case& c : cases) {
@@ -241,7 +241,7 @@ TEST_F(BitmapTest, OverPixelsSomeoneElseOwns) {
 }
 
 class DirtyBitmapTest : public DisplayTest {
-protected:
+  protected:
     static std::vector<Rect> Rects(RectList* list) {
         std::vector<Rect> out;
         for (auto* n = list->First(); n != list->Head(); n = n->next) out.push_back(n->item);

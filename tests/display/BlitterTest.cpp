@@ -36,16 +36,21 @@ struct BlitterCase {
 
 std::unique_ptr<Blitter> MakeBlitter(const BlitterCase& c) {
     switch (c.kind) {
-        case Kind::k8: return std::make_unique<Blitter8>();
-        case Kind::k8Keyed: return std::make_unique<Blitter8Keyed>();
+        case Kind::k8:
+            return std::make_unique<Blitter8>();
+        case Kind::k8Keyed:
+            return std::make_unique<Blitter8Keyed>();
         case Kind::k8Blended: {
             auto b = std::make_unique<Blitter8Blended>();
             b->level = c.level;
             return b;
         }
-        case Kind::k16: return std::make_unique<Blitter16>();
-        case Kind::k16From565: return std::make_unique<Blitter16From565>();
-        case Kind::k16Keyed: return std::make_unique<Blitter16Keyed>();
+        case Kind::k16:
+            return std::make_unique<Blitter16>();
+        case Kind::k16From565:
+            return std::make_unique<Blitter16From565>();
+        case Kind::k16Keyed:
+            return std::make_unique<Blitter16Keyed>();
         case Kind::k16Blended555: {
             auto b = std::make_unique<Blitter16Blended555>();
             b->level = c.level;
@@ -64,17 +69,22 @@ std::unique_ptr<Blitter> MakeBlitter(const BlitterCase& c) {
 u32 Reference(const BlitterCase& c, u32 d, u32 v) {
     const u16* table = gCurrentColorTable;
     switch (c.kind) {
-        case Kind::k8: return c.destDepth == 16 ? table[v] : v;
-        case Kind::k8Keyed: return v == 0 ? d : (c.destDepth == 16 ? table[v] : v);
+        case Kind::k8:
+            return c.destDepth == 16 ? table[v] : v;
+        case Kind::k8Keyed:
+            return v == 0 ? d : (c.destDepth == 16 ? table[v] : v);
         case Kind::k8Blended:
             if (v == 0) return d;
             if (c.level >= 32) return table[v];
             return c.level == 0 ? d : ReferenceBlend(u16(d), table[v], c.level, c.green6);
         case Kind::k16:
-        case Kind::k16From565: return v;
-        case Kind::k16Keyed: return v == kTransparent16 ? d : v;
+        case Kind::k16From565:
+            return v;
+        case Kind::k16Keyed:
+            return v == kTransparent16 ? d : v;
         case Kind::k16Blended555:
-        case Kind::k16Blended565: return c.level == 0 ? d : ReferenceBlend(u16(d), u16(v), c.level, c.green6);
+        case Kind::k16Blended565:
+            return c.level == 0 ? d : ReferenceBlend(u16(d), u16(v), c.level, c.green6);
     }
     return d;
 }
@@ -139,7 +149,8 @@ TEST_P(UnscaledBlit, MatchesThePerPixelReference) {
 
     Canvas canvas(12, 9, bc.destDepth, bc.green6);
     for (int y = 0; y < canvas.Height(); ++y) {
-        for (int x = 0; x < canvas.Width(); ++x) canvas.Set(x, y, bc.destDepth == 8 ? (x * 3 + y) : (x * 1311 + y * 97));
+        for (int x = 0; x < canvas.Width(); ++x)
+            canvas.Set(x, y, bc.destDepth == 8 ? (x * 3 + y) : (x * 1311 + y * 97));
     }
     std::vector<u32> expected(size_t(canvas.Width()) * canvas.Height());
     for (int y = 0; y < canvas.Height(); ++y) {
@@ -166,8 +177,8 @@ TEST_P(UnscaledBlit, MatchesThePerPixelReference) {
     EXPECT_TRUE(canvas.BorderIntact());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllBlitters, UnscaledBlit, ::testing::Combine(::testing::ValuesIn(kBlitters),
-                                                                       ::testing::ValuesIn(kPlacements)),
+INSTANTIATE_TEST_SUITE_P(AllBlitters, UnscaledBlit,
+                         ::testing::Combine(::testing::ValuesIn(kBlitters), ::testing::ValuesIn(kPlacements)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
@@ -208,8 +219,7 @@ TEST_F(BlitterDetails, BlendLevelsOfTheSixteenBitBlenders) {
     } cases[] = {
         {false, 16, 0x7FFF, 0x0000, 0x3DEF}, {false, 32, 0xFFFF, 0x1234, 0x7FFF},  // the source, bit 15 cleared
         {false, 0, 0x7FFF, 0x1234, 0x1234},  {false, 8, 0x8000, 0x7C00, 0x5C00},   // 0x8000 is no key here
-        {true, 32, 0xFFFF, 0x0000, 0xFFDF},  {true, 16, 0xF800, 0x001F, 0x780F},
-        {true, 0, 0xFFFF, 0x07E0, 0x07E0},
+        {true, 32, 0xFFFF, 0x0000, 0xFFDF},  {true, 16, 0xF800, 0x001F, 0x780F},  {true, 0, 0xFFFF, 0x07E0, 0x07E0},
     };
     for (const Case& c : cases) {
         auto source = std::make_unique<OffscreenBitmap>(1, 1, 16, 0);
@@ -221,8 +231,8 @@ TEST_F(BlitterDetails, BlendLevelsOfTheSixteenBitBlenders) {
         Canvas canvas(1, 1, 16, c.green6);
         canvas.Set(0, 0, c.under);
         ASSERT_TRUE(source->Draw(canvas.Port(), 0, 0, nullptr));
-        EXPECT_EQ(canvas.Get(0, 0), c.expected) << std::hex << c.over << " over " << c.under << " at " << std::dec
-                                                << int(c.level);
+        EXPECT_EQ(canvas.Get(0, 0), c.expected)
+            << std::hex << c.over << " over " << c.under << " at " << std::dec << int(c.level);
         EXPECT_TRUE(canvas.BorderIntact());
     }
 }

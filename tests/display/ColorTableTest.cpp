@@ -14,10 +14,10 @@ TEST(ColorTable, BrightnessOfOneComponent) {
         double level;
         u8 expected;
     } cases[] = {
-        {255, 1.0, 255}, {128, 0.5, 64}, {255, 0.5, 127}, {8, 0.5, 4},     // linear toward black
-        {64, 2.0, 128},  {0, 2.0, 0},    {0, 0.5, 0},     {16, 4.0, 128},  // power curve toward white
-        {255, 4.0, 255}, {16, 10.0, 128},                                  // above 4 counts as 4
-        {255, 0.0, 0},   {200, -1.0, 0}, {200, nan, 0},                    // 0, below 0 and NaN: black
+        {255, 1.0, 255}, {128, 0.5, 64},  {255, 0.5, 127}, {8, 0.5, 4},     // linear toward black
+        {64, 2.0, 128},  {0, 2.0, 0},     {0, 0.5, 0},     {16, 4.0, 128},  // power curve toward white
+        {255, 4.0, 255}, {16, 10.0, 128},                                   // above 4 counts as 4
+        {255, 0.0, 0},   {200, -1.0, 0},  {200, nan, 0},                    // 0, below 0 and NaN: black
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ApplyBrightness(c.component, c.level), c.expected) << int(c.component) << " at " << c.level;
@@ -31,8 +31,8 @@ TEST(ColorTable, ScreenPixelsInBothLayouts) {
         u8 r, g, b;
         u16 expected;
     } cases[] = {
-        {1.0, 5, 255, 128, 8, 0x7E01}, {1.0, 6, 255, 128, 8, 0xFC01}, {0.5, 5, 255, 128, 8, 0x3D00},
-        {0.5, 6, 255, 128, 8, 0x7A00}, {2.0, 5, 64, 64, 64, 0x4210},  {2.0, 6, 64, 64, 64, 0x8410},
+        {1.0, 5, 255, 128, 8, 0x7E01}, {1.0, 6, 255, 128, 8, 0xFC01},   {0.5, 5, 255, 128, 8, 0x3D00},
+        {0.5, 6, 255, 128, 8, 0x7A00}, {2.0, 5, 64, 64, 64, 0x4210},    {2.0, 6, 64, 64, 64, 0x8410},
         {0.0, 6, 255, 255, 255, 0},    {1.0, 6, 255, 255, 255, 0xFFFF}, {1.0, 5, 255, 255, 255, 0x7FFF},
     };
     for (const Case& c : cases) {

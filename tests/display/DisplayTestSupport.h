@@ -17,7 +17,7 @@
 
 // A screen image in plain memory, of either 16-bit layout.
 class MemoryScreen : public DirtyBitmap {
-public:
+  public:
     MemoryScreen(u16 w, u16 h, bool green6);
     bool Lock(u8** pixels, i32* rowBytes) override;
     bool Unlock() override;
@@ -28,7 +28,7 @@ public:
 };
 
 class FakeDisplay : public DisplayLink {
-public:
+  public:
     PaletteManager* GetPaletteManager() override { return palettes; }
     void GetFadeLevel(double* out) override { *out = level; }
     DirtyBitmap* GetScreen() override { return screen; }
@@ -40,7 +40,7 @@ public:
 
 // Every display test runs with an allocator and a display link in place.
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     DisplayTest();
     ~DisplayTest() override;
 

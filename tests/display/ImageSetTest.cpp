@@ -5,7 +5,7 @@
 namespace {
 
 class ImageSetTest : public DisplayTest {
-protected:
+  protected:
     ImageSetTest() {
         small_ = new OffscreenBitmap(2, 3, 16, 0);
         large_ = new OffscreenBitmap(6, 5, 16, 0);

@@ -7,7 +7,7 @@ namespace {
 
 // Records what it is asked to draw and draws nothing.
 class SpyBlitter : public PixelBlitter {
-public:
+  public:
     explicit SpyBlitter(int* deaths = nullptr) : deaths_(deaths) {}
     ~SpyBlitter() override {
         if (deaths_) ++*deaths_;
@@ -35,7 +35,7 @@ public:
     Point lastOffset;
     bool result = true;
 
-private:
+  private:
     int* deaths_;
 };
 
@@ -171,7 +171,7 @@ TEST_F(ImageTest, ContainsIsTheImageRectangle) {
 }
 
 class BlitterRegistryTest : public DisplayTest {
-protected:
+  protected:
     ~BlitterRegistryTest() override { ClearBlitters(); }
 };
 
@@ -222,8 +222,12 @@ TEST_F(BlitterRegistryTest, BitmapsChooseTheirBlitterByDepthKeyAndLayout) {
         u16 flags;
         bool screen565;
         u32 number;
-    } cases[] = {{8, kImageTransparent, false, 1}, {8, 0, false, 0},  {16, kImageTransparent, true, 3},
-                 {16, 0, false, 2},                {16, 0, true, 4},  {24, 0, false, 4},
+    } cases[] = {{8, kImageTransparent, false, 1},
+                 {8, 0, false, 0},
+                 {16, kImageTransparent, true, 3},
+                 {16, 0, false, 2},
+                 {16, 0, true, 4},
+                 {24, 0, false, 4},
                  {32, kImageTransparent, true, 4}};
     for (const Case& c : cases) {
         display_.screen = nullptr;

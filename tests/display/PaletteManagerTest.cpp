@@ -4,7 +4,7 @@
 namespace {
 
 class PaletteManagerTest : public DisplayTest {
-protected:
+  protected:
     PaletteManagerTest() : manager_(UsePaletteManager()) {}
 
     static std::vector<PaletteEntry> Shade(u8 v) { return std::vector<PaletteEntry>(256, PaletteEntry{v, v, v, 0}); }

@@ -23,7 +23,7 @@ std::vector<u8> Act772() {
 }
 
 class PaletteResourceTest : public DisplayTest {
-protected:
+  protected:
     PaletteResourceTest() {
         char pattern[] = "/tmp/vintrel-palettes-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -76,9 +76,8 @@ TEST_F(PaletteResourceTest, TheConverterChecksTypeExtensionAndTheFile) {
         u32 entries;
     } cases[] = {
         {FourCC("PALX"), FourCC(".ACT"), 0, 772, 0, 257},  // letter case does not matter
-        {FourCC("palx"), FourCC(".pal"), 3, 9, 0, 3},       // from an offset
-        {FourCC("BMPX"), FourCC(".act"), 0, 772, -10205, 0},
-        {FourCC("PALX"), FourCC(".bmp"), 0, 772, -9999, 0},
+        {FourCC("palx"), FourCC(".pal"), 3, 9, 0, 3},      // from an offset
+        {FourCC("BMPX"), FourCC(".act"), 0, 772, -10205, 0},   {FourCC("PALX"), FourCC(".bmp"), 0, 772, -9999, 0},
         {FourCC("PALX"), FourCC(".act"), 700, 200, -10008, 0},  // the file is shorter
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@ namespace {
 
 // Sets (or, with null, removes) an environment variable for the scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value) {
@@ -42,13 +42,13 @@ public:
         }
     }
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> old_;
 };
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "vintrel-pdf-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
@@ -72,7 +72,7 @@ public:
         fs::permissions(p, fs::perms::owner_all);
     }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -107,12 +107,12 @@ std::optional<Ppm> ReadPpm(const fs::path& path) {
 
 // A headless system whose default printer is the desktop one.
 class PdfSystem : public platform::HeadlessPlatform {
-public:
+  public:
     std::unique_ptr<platform::PrinterDevice> CreatePrinter() override { return platform::CreatePdfPrinter(); }
 };
 
 class PdfPrinterTest : public DisplayTest {
-protected:
+  protected:
     PdfPrinterTest() {
         platform::SetCurrent(&system_);
         RegisterBlitter(kBlitter16, new Blitter16, 1);
@@ -188,8 +188,8 @@ TEST_F(PdfPrinterTest, PictureBecomesAOnePagePdfThatShowsIt) {
         int x, y;
         Rgb want;
     } probes[] = {
-        {64, 117, {255, 0, 0}}, {191, 117, {0, 255, 0}}, {64, 212, {0, 0, 255}}, {191, 212, {255, 255, 0}},
-        {128, 30, {255, 255, 255}}, {128, 300, {255, 255, 255}},
+        {64, 117, {255, 0, 0}},    {191, 117, {0, 255, 0}},    {64, 212, {0, 0, 255}},
+        {191, 212, {255, 255, 0}}, {128, 30, {255, 255, 255}}, {128, 300, {255, 255, 255}},
     };
     for (const Probe& p : probes) {
         const Rgb got = page->At(p.x, p.y);
@@ -250,8 +250,8 @@ TEST_F(PdfPrinterTest, DefaultQueueGetsTheDocumentThroughLp) {
     TempFolder tools;
     const std::string log = (tools.Path() / "lp.log").string();
     tools.WriteScript("lpstat", "echo 'system default destination: office_laser'\n");
-    tools.WriteScript("lp", "for a in \"$@\"; do echo \"$a\" >> '" + log + "'; done\nhead -c 5 \"$5\" >> '" + log +
-                                "'\n");
+    tools.WriteScript("lp",
+                      "for a in \"$@\"; do echo \"$a\" >> '" + log + "'; done\nhead -c 5 \"$5\" >> '" + log + "'\n");
     const std::string path = tools.Path().string() + ":" + std::getenv("PATH");
     ScopedEnv searchPath("PATH", path.c_str());
     {

@@ -124,7 +124,8 @@ TEST_F(PolygonTest, OutlineRows) {
         // A top span exactly 3 pixels wide keeps only its ends; the wider bottom is whole.
         {{{2, 0}, {4, 0}, {6, 4}, {0, 4}}, {"..#.#..", "..#.#..", ".#...#.", ".#...#.", "#######"}},
         // Diagonal sides: one pixel per row, the rows of the top and bottom vertex whole.
-        {{{3, 0}, {6, 3}, {3, 6}, {0, 3}}, {"...#...", "..#.#..", ".#...#.", "#.....#", ".#...#.", "..#.#..", "...#..."}},
+        {{{3, 0}, {6, 3}, {3, 6}, {0, 3}},
+         {"...#...", "..#.#..", ".#...#.", "#.....#", ".#...#.", "..#.#..", "...#..."}},
         // Shallow sides are drawn as runs, so the outline stays connected.
         {{{0, 0}, {8, 2}, {0, 4}}, {"#........", "#####....", "#...#####", "#####....", "#........"}},
     };

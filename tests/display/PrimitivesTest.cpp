@@ -32,8 +32,17 @@ TEST_F(PrimitivesTest, FrameRectDropsTheSidesTheClipCutsOff) {
     Canvas c(12, 12, 8);
     const Rect r{0, 0, 10, 10}, clip{0, 0, 5, 10};
     FrameImageRect(c.Port(), &r, kInk, &clip);
-    EXPECT_EQ(Mask(c), MaskOf(12, 12, {{0, 0, 4}, {9, 0, 4}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0},
-                                       {6, 0, 0}, {7, 0, 0}, {8, 0, 0}}));
+    EXPECT_EQ(Mask(c), MaskOf(12, 12,
+                              {{0, 0, 4},
+                               {9, 0, 4},
+                               {1, 0, 0},
+                               {2, 0, 0},
+                               {3, 0, 0},
+                               {4, 0, 0},
+                               {5, 0, 0},
+                               {6, 0, 0},
+                               {7, 0, 0},
+                               {8, 0, 0}}));
     EXPECT_TRUE(c.BorderIntact());
 
     Canvas whole(6, 5, 8);
@@ -64,13 +73,13 @@ TEST_F(PrimitivesTest, ClipLineCases) {
         bool drawn;
         Point q0, q1;
     } cases[] = {
-        {{-5, 5}, {5, 5}, true, {0, 5}, {5, 5}},     // horizontal, left end moved
-        {{-4, 0}, {6, 10}, true, {0, 4}, {5, 9}},    // both ends moved along the slope
-        {{3, -2}, {3, 12}, true, {3, 0}, {3, 9}},    // vertical, both ends moved
-        {{2, 3}, {7, 8}, true, {2, 3}, {7, 8}},      // inside: unchanged
-        {{-5, -1}, {-1, 9}, false, {}, {}},          // both left of the area
-        {{11, 2}, {15, 12}, false, {}, {}},          // both right
-        {{-4, 1}, {1, -4}, false, {}, {}},           // passes the corner outside
+        {{-5, 5}, {5, 5}, true, {0, 5}, {5, 5}},   // horizontal, left end moved
+        {{-4, 0}, {6, 10}, true, {0, 4}, {5, 9}},  // both ends moved along the slope
+        {{3, -2}, {3, 12}, true, {3, 0}, {3, 9}},  // vertical, both ends moved
+        {{2, 3}, {7, 8}, true, {2, 3}, {7, 8}},    // inside: unchanged
+        {{-5, -1}, {-1, 9}, false, {}, {}},        // both left of the area
+        {{11, 2}, {15, 12}, false, {}, {}},        // both right
+        {{-4, 1}, {1, -4}, false, {}, {}},         // passes the corner outside
     };
     for (const Case& k : cases) {
         Point p0 = k.p0, p1 = k.p1;
@@ -93,7 +102,7 @@ TEST_F(PrimitivesTest, LinesAreDrawnAsEvenRuns) {
         {{1, 0}, {1, 3}, {".#....", ".#....", ".#....", ".#...."}},
         {{4, 1}, {0, 1}, {"......", "#####.", "......", "......"}},
         {{0, 0}, {3, 3}, {"#.....", ".#....", "..#...", "...#.."}},
-        {{0, 0}, {1, 3}, {"#.....", "#.....", ".#....", ".#...."}},  // steep: runs down by column
+        {{0, 0}, {1, 3}, {"#.....", "#.....", ".#....", ".#...."}},   // steep: runs down by column
         {{-3, 0}, {3, 6}, {"......", "......", "......", "#....."}},  // only its corner point is inside
         {{-3, 0}, {9, 3}, {"......", "###...", "...###", "......"}},  // clipped at both ends
     };
@@ -127,7 +136,10 @@ TEST_F(PrimitivesTest, OvalMasks) {
         int w, h;
         std::vector<RowRun> runs;
     } cases[] = {
-        {{0, 0, 10, 10}, 10, 10, {{1, 3, 6}, {8, 3, 6}, {2, 1, 7}, {7, 1, 7}, {3, 0, 8}, {4, 0, 8}, {5, 0, 8}, {6, 0, 8}}},
+        {{0, 0, 10, 10},
+         10,
+         10,
+         {{1, 3, 6}, {8, 3, 6}, {2, 1, 7}, {7, 1, 7}, {3, 0, 8}, {4, 0, 8}, {5, 0, 8}, {6, 0, 8}}},
         {{0, 0, 6, 6}, 6, 6, {{1, 1, 3}, {4, 1, 3}, {2, 0, 4}, {3, 0, 4}}},
         {{0, 0, 20, 2}, 20, 2, {{0, 0, 18}, {1, 0, 18}}},
         {{0, 0, 3, 8}, 3, 8, {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {4, 0, 1}, {5, 0, 1}, {6, 0, 1}}},
@@ -171,7 +183,9 @@ TEST_F(PrimitivesTest, LargeOvalsKeepTheirShape) {
         std::vector<RowRun> rows;
     } cases[] = {
         {{0, 0, 2000, 2000}, 2000, 2000, {{1, 969, 1030}, {100, 566, 1433}, {500, 134, 1864}, {1000, 0, 1998}}},
-        {{-1000, 0, 3000, 4000}, 2000, 201,
+        {{-1000, 0, 3000, 4000},
+         2000,
+         201,
          {{1, 956, 1043}, {2, 923, 1076}, {10, 806, 1193}, {50, 558, 1441}, {100, 378, 1621}, {200, 130, 1869}}},
     };
     for (const Case& k : cases) {

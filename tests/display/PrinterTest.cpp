@@ -17,7 +17,7 @@ using platform::PrinterCall;
 
 // A drawable of one 5-5-5 colour that notes the bounds it was drawn at.
 class Swatch : public Drawable {
-public:
+  public:
     Swatch(Rect r, u16 colour) : colour_(colour) { bounds = r; }
     bool Draw(DrawPort* port, const Rect* area) override {
         drawnAt.push_back(bounds);
@@ -31,7 +31,7 @@ public:
     }
     std::vector<Rect> drawnAt;
 
-private:
+  private:
     u16 colour_;
 };
 
@@ -39,7 +39,7 @@ constexpr u16 kRed555 = 0x7C00, kBlue555 = 0x001F, kGreen555 = 0x03E0;
 constexpr u32 kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00, kWhite = 0xFFFFFF;
 
 class PrinterTest : public DisplayTest {
-protected:
+  protected:
     PrinterTest() {
         platform::SetCurrent(&system_);
         // The band bitmaps take their blitter from the registry.
@@ -78,9 +78,9 @@ TEST_F(PrinterTest, WithoutAPrinterEverythingAnswersNoPrinter) {
         const Rect dest{0, 0, 4, 4};
         Drawable* none[] = {nullptr};
         const Rect source{0, 0, 64, 64};
-        for (i16 code : {printer->StartDocument(nullptr), printer->EndDocument(), printer->StartPage(),
-                         printer->EndPage(), printer->MoveTo(1, 1), printer->LineTo(2, 2),
-                         printer->PrintImage(picture.Port(), &dest)}) {
+        for (i16 code :
+             {printer->StartDocument(nullptr), printer->EndDocument(), printer->StartPage(), printer->EndPage(),
+              printer->MoveTo(1, 1), printer->LineTo(2, 2), printer->PrintImage(picture.Port(), &dest)}) {
             EXPECT_EQ(code, kErrPrintNoPrinter);
         }
         EXPECT_EQ(printer->RenderPrintBitmap(none, &source, &dest, 150), 0);  // nothing to print

@@ -31,41 +31,127 @@ void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 const ScaleCase kCases[] = {
     {"ten_onto_four", 10, 4, 0, {0, 0, 4, 1}, {}, Rect{0, 0, 4, 1}, Rect{0, 0, 10, 1}, Point{0, 0}, {0, 2, 4, 7}},
     {"two_onto_four", 2, 4, 0, {0, 0, 4, 1}, {}, Rect{0, 0, 4, 1}, Rect{0, 0, 2, 1}, Point{0, 0}, {0, 0, 0, 1}},
-    {"ten_onto_four_mirrored", 10, 4, kImageMirrored, {0, 0, 4, 1}, {}, Rect{0, 0, 4, 1}, Rect{0, 0, 10, 1},
-     Point{0, 0}, {7, 4, 2, 0}},
-    {"ten_onto_four_clipped_at_the_start", 10, 4, 0, {0, 0, 4, 1}, Rect{1, 0, 4, 1}, Rect{0, 0, 4, 1},
-     Rect{0, 0, 10, 1}, Point{0, 0}, {kUntouched, 2, 4, 7}},
-    {"ten_onto_four_mirrored_clipped_at_the_end", 10, 4, kImageMirrored, {0, 0, 4, 1}, Rect{0, 0, 3, 1},
-     Rect{0, 0, 4, 1}, Rect{0, 0, 10, 1}, Point{0, 0}, {7, 4, 2, kUntouched}},
-    {"member_at_an_offset_in_the_picture", 2, 8, 0, {4, 0, 8, 1}, {}, Rect{0, 0, 8, 1}, Rect{0, 0, 4, 1},
-     Point{2, 0}, {kUntouched, kUntouched, kUntouched, kUntouched, 0, 0, 0, 1}},
-    {"no_extents_is_unscaled_at_the_top_left", 3, 8, 0, {1, 0, 7, 1}, {}, {}, {}, {},
+    {"ten_onto_four_mirrored",
+     10,
+     4,
+     kImageMirrored,
+     {0, 0, 4, 1},
+     {},
+     Rect{0, 0, 4, 1},
+     Rect{0, 0, 10, 1},
+     Point{0, 0},
+     {7, 4, 2, 0}},
+    {"ten_onto_four_clipped_at_the_start",
+     10,
+     4,
+     0,
+     {0, 0, 4, 1},
+     Rect{1, 0, 4, 1},
+     Rect{0, 0, 4, 1},
+     Rect{0, 0, 10, 1},
+     Point{0, 0},
+     {kUntouched, 2, 4, 7}},
+    {"ten_onto_four_mirrored_clipped_at_the_end",
+     10,
+     4,
+     kImageMirrored,
+     {0, 0, 4, 1},
+     Rect{0, 0, 3, 1},
+     Rect{0, 0, 4, 1},
+     Rect{0, 0, 10, 1},
+     Point{0, 0},
+     {7, 4, 2, kUntouched}},
+    {"member_at_an_offset_in_the_picture",
+     2,
+     8,
+     0,
+     {4, 0, 8, 1},
+     {},
+     Rect{0, 0, 8, 1},
+     Rect{0, 0, 4, 1},
+     Point{2, 0},
+     {kUntouched, kUntouched, kUntouched, kUntouched, 0, 0, 0, 1}},
+    {"no_extents_is_unscaled_at_the_top_left",
+     3,
+     8,
+     0,
+     {1, 0, 7, 1},
+     {},
+     {},
+     {},
+     {},
      {kUntouched, 0, 1, 2, kUntouched, kUntouched, kUntouched, kUntouched}},
-    {"no_source_extent_is_the_image_size", 3, 8, 0, {0, 0, 6, 1}, {}, Rect{0, 0, 6, 1}, {}, Point{0, 0},
+    {"no_source_extent_is_the_image_size",
+     3,
+     8,
+     0,
+     {0, 0, 6, 1},
+     {},
+     Rect{0, 0, 6, 1},
+     {},
+     Point{0, 0},
      {0, 0, 0, 1, 1, 2, kUntouched, kUntouched}},  // the strict carry again
-    {"samples_before_the_source_are_left_out", 2, 4, 0, {0, 0, 4, 1}, {}, Rect{0, 0, 4, 1}, Rect{0, 0, 4, 1},
-     Point{2, 0}, {kUntouched, kUntouched, 0, 1}},
-    {"samples_past_the_source_are_left_out", 3, 6, 0, {0, 0, 6, 1}, {}, Rect{0, 0, 6, 1}, Rect{0, 0, 6, 1},
-     Point{0, 0}, {0, 1, 2, kUntouched, kUntouched, kUntouched}},
-    {"empty_extent_draws_nothing", 4, 4, 0, {0, 0, 3, 1}, {}, Rect{0, 0, 0, 1}, Rect{0, 0, 4, 1}, Point{0, 0},
+    {"samples_before_the_source_are_left_out",
+     2,
+     4,
+     0,
+     {0, 0, 4, 1},
+     {},
+     Rect{0, 0, 4, 1},
+     Rect{0, 0, 4, 1},
+     Point{2, 0},
+     {kUntouched, kUntouched, 0, 1}},
+    {"samples_past_the_source_are_left_out",
+     3,
+     6,
+     0,
+     {0, 0, 6, 1},
+     {},
+     Rect{0, 0, 6, 1},
+     Rect{0, 0, 6, 1},
+     Point{0, 0},
+     {0, 1, 2, kUntouched, kUntouched, kUntouched}},
+    {"empty_extent_draws_nothing",
+     4,
+     4,
+     0,
+     {0, 0, 3, 1},
+     {},
+     Rect{0, 0, 0, 1},
+     Rect{0, 0, 4, 1},
+     Point{0, 0},
      {kUntouched, kUntouched, kUntouched, kUntouched}},
-    {"empty_source_extent_draws_nothing", 4, 4, 0, {0, 0, 3, 1}, {}, Rect{0, 0, 3, 1}, Rect{2, 0, 2, 1},
-     Point{0, 0}, {kUntouched, kUntouched, kUntouched, kUntouched}},
+    {"empty_source_extent_draws_nothing",
+     4,
+     4,
+     0,
+     {0, 0, 3, 1},
+     {},
+     Rect{0, 0, 3, 1},
+     Rect{2, 0, 2, 1},
+     Point{0, 0},
+     {kUntouched, kUntouched, kUntouched, kUntouched}},
 };
 
 Rect Transposed(const Rect& r) { return Rect{r.top, r.left, r.bottom, r.right}; }
 Point Transposed(const Point& p) { return Point{p.y, p.x}; }
 
 enum class Which { k8, k8Keyed, k8Blended32, k16, k16Keyed, k16Blended };
-const Which kBlitters[] = {Which::k8, Which::k8Keyed, Which::k8Blended32, Which::k16, Which::k16Keyed, Which::k16Blended};
+const Which kBlitters[] = {Which::k8,  Which::k8Keyed,  Which::k8Blended32,
+                           Which::k16, Which::k16Keyed, Which::k16Blended};
 
 std::unique_ptr<Blitter> Make(Which w) {
     switch (w) {
-        case Which::k8: return std::make_unique<Blitter8>();
-        case Which::k8Keyed: return std::make_unique<Blitter8Keyed>();
-        case Which::k8Blended32: return std::make_unique<Blitter8Blended>();
-        case Which::k16: return std::make_unique<Blitter16>();
-        case Which::k16Keyed: return std::make_unique<Blitter16Keyed>();
+        case Which::k8:
+            return std::make_unique<Blitter8>();
+        case Which::k8Keyed:
+            return std::make_unique<Blitter8Keyed>();
+        case Which::k8Blended32:
+            return std::make_unique<Blitter8Blended>();
+        case Which::k16:
+            return std::make_unique<Blitter16>();
+        case Which::k16Keyed:
+            return std::make_unique<Blitter16Keyed>();
         case Which::k16Blended: {
             auto b = std::make_unique<Blitter16Blended555>();
             b->level = 16;  // scaled draws copy without blending
@@ -75,15 +161,14 @@ std::unique_ptr<Blitter> Make(Which w) {
     return nullptr;
 }
 
-class ScaledSampling : public DisplayTest,
-                       public ::testing::WithParamInterface<std::tuple<ScaleCase, Which, bool>> {};
+class ScaledSampling : public DisplayTest, public ::testing::WithParamInterface<std::tuple<ScaleCase, Which, bool>> {};
 
 TEST_P(ScaledSampling, SamplesTheExpectedSourcePixels) {
     const auto& [c, which, vertical] = GetParam();
     const bool eightBit = which == Which::k8 || which == Which::k8Keyed || which == Which::k8Blended32;
     const u8 depth = eightBit ? 8 : 16;
-    auto image = std::make_unique<OffscreenBitmap>(vertical ? 1 : c.sourceLength, vertical ? c.sourceLength : 1, depth,
-                                                   c.flags);
+    auto image =
+        std::make_unique<OffscreenBitmap>(vertical ? 1 : c.sourceLength, vertical ? c.sourceLength : 1, depth, c.flags);
     for (int i = 0; i < c.sourceLength; ++i) SetStoredPixel(*image, vertical ? 0 : i, vertical ? i : 0, 10 + i);
     auto blitter = Make(which);
     image->SetBlitter(blitter.get());

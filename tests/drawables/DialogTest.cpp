@@ -291,13 +291,9 @@ TEST_F(DialogTest, TheBevelledFrameMatchesThePicture) {
     const Rect all{0, 0, 32, 22};
     dialog.DrawFrame(canvas.Port(), &all);
 
-    const RgbPicture drawn = IndexedPicture(32, 22, [&](int x, int y) { return canvas.At(x, y); },
-                                            {{0, 0x283C8C},
-                                             {1, 0x000000},
-                                             {7, 0xA0A0A0},
-                                             {247, 0x646464},
-                                             {248, 0x3C3C3C},
-                                             {255, 0xFFFFFF}});
+    const RgbPicture drawn = IndexedPicture(
+        32, 22, [&](int x, int y) { return canvas.At(x, y); },
+        {{0, 0x283C8C}, {1, 0x000000}, {7, 0xA0A0A0}, {247, 0x646464}, {248, 0x3C3C3C}, {255, 0xFFFFFF}});
     const std::string golden = std::string(VINTREL_DRAWABLES_DATA) + "/DialogFrame.png";
     if (!MatchGoldenPicture(drawn, golden)) GTEST_SKIP() << "rewrote " << golden;
     // Spot checks that do not need the picture: the corners of the outer edge, the

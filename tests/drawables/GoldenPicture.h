@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/core/Types.h"
-
 #include "tools/lib/RgbPng.h"
 
 // Adds a failure for each differing pixel (the first few named) and answers true; with

@@ -195,9 +195,9 @@ TEST_F(ScrollBarTest, TheLooksMatchThePictures) {
         }
         EXPECT_TRUE(canvas.BorderIntact());
 
-        const RgbPicture drawn =
-            IndexedPicture(u32(canvas.Width()), u32(canvas.Height()), [&](int x, int y) { return canvas.Get(x, y); },
-                           {{0, 0x203040}, {kArrow, 0x000080}, {kLit, 0xFFFFFF}, {kFace, 0xC0C0C0}, {kShade, 0x808080}});
+        const RgbPicture drawn = IndexedPicture(
+            u32(canvas.Width()), u32(canvas.Height()), [&](int x, int y) { return canvas.Get(x, y); },
+            {{0, 0x203040}, {kArrow, 0x000080}, {kLit, 0xFFFFFF}, {kFace, 0xC0C0C0}, {kShade, 0x808080}});
         MatchGoldenPicture(drawn, kData + "/" + c.file);
     }
 }

@@ -1,5 +1,3 @@
-#include "engine/resources/File.h"
-
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <cstring>
 
 #include "ResourceFixtures.h"
+#include "engine/resources/File.h"
 #include "engine/resources/FolderListing.h"
 
 namespace {

@@ -1,17 +1,16 @@
-#include "engine/resources/FolderResLib.h"
-
 #include "ResourceFixtures.h"
 #include "engine/resources/File.h"
+#include "engine/resources/FolderResLib.h"
 
 namespace {
 
 class FolderResLibTest : public ScratchTest {
-protected:
+  protected:
     FolderResLibTest() {
-        WriteFile("lib/bmpc/Pic.bmc", "pic");           // type folder folded
+        WriteFile("lib/bmpc/Pic.bmc", "pic");                // type folder folded
         WriteFile("lib/STR#/\xC3\x89t\xC3\xA9.str", "ete");  // "Été.str" in UTF-8
         WriteFile("lib/STR#/a.txt", "first");
-        WriteFile("lib/STR#/A.TXT", "second");             // equal under TextEqual: "A.TXT" sorts first
+        WriteFile("lib/STR#/A.TXT", "second");  // equal under TextEqual: "A.TXT" sorts first
         WriteFile("lib/STR#/bad\xFF.txt", "no code page form");
         WriteFile("lib/LONGTYPE/x.txt", "ignored");
         WriteFile("lib/VERSION", "6\n");

@@ -1,13 +1,12 @@
-#include "engine/resources/PackedResFile.h"
-
 #include "ResourceFixtures.h"
 #include "engine/core/ByteOrder.h"
+#include "engine/resources/PackedResFile.h"
 #include "engine/resources/TypeCode.h"
 
 namespace {
 
 class PackedResFileTest : public ScratchTest {
-protected:
+  protected:
     // Two types; names of odd and even length, one a prefix of another, one accented.
     std::string WriteSample(u16 version = 0) {
         PackedFileWriter writer;
@@ -70,9 +69,10 @@ TEST_F(PackedResFileTest, LookupFoldsTypesAndComparesNamesWithTextEqual) {
         const char* name;
         u32 size;  // 0: absent
     };
-    for (Case c : {Case{"BMPC", "UI_Button.bmc", 6}, Case{"bmpc", "ui_button.BMC", 6}, Case{"BMPC", "UI_Button.bmc2", 6},
-                   Case{"BMPC", "UI_Button.bm", 0}, Case{"BMPC", "UI_Button.bmc22", 0}, Case{"STR#", "ete.STR", 6},
-                   Case{"STR#", "Strings.str", 8}, Case{"PALX", "Strings.str", 0}}) {
+    for (Case c :
+         {Case{"BMPC", "UI_Button.bmc", 6}, Case{"bmpc", "ui_button.BMC", 6}, Case{"BMPC", "UI_Button.bmc2", 6},
+          Case{"BMPC", "UI_Button.bm", 0}, Case{"BMPC", "UI_Button.bmc22", 0}, Case{"STR#", "ete.STR", 6},
+          Case{"STR#", "Strings.str", 8}, Case{"PALX", "Strings.str", 0}}) {
         u32 type = LoadBE32(reinterpret_cast<const u8*>(c.type));
         u32 size = 0, extension = 0;
         i16 result = library.GetEntryInfo(type, c.name, size, extension);
@@ -160,7 +160,7 @@ TEST_F(PackedResFileTest, EmptyDirectoryFindsNothing) {
 
 // A valid two-entry file whose fields each case damages.
 class DamagedDirectoryTest : public PackedResFileTest {
-protected:
+  protected:
     DamagedDirectoryTest() {
         PackedFileWriter writer;
         AddEntry(writer, "ABCD", "first", Bytes("0123"));
@@ -193,11 +193,11 @@ TEST_F(DamagedDirectoryTest, ShortFilesGiveShortTransfer) {
     };
     std::vector<u8> cut = file_;
     cut.pop_back();
-    for (const Case& c : {Case{"directory offset past the end", With32(0, u32(file_.size()) + 100)},
-                          Case{"offset near u32 max", With32(0, 0xFFFFFFF0u)},
-                          Case{"header cut off", With32(0, u32(file_.size()) - 4)},
-                          Case{"directory larger than the file", With32(dir_ + 2, 0xFFFFFFFFu)},
-                          Case{"last byte missing", cut}, Case{"three bytes", std::vector<u8>{1, 2, 3}}}) {
+    for (const Case& c :
+         {Case{"directory offset past the end", With32(0, u32(file_.size()) + 100)},
+          Case{"offset near u32 max", With32(0, 0xFFFFFFF0u)}, Case{"header cut off", With32(0, u32(file_.size()) - 4)},
+          Case{"directory larger than the file", With32(dir_ + 2, 0xFFFFFFFFu)}, Case{"last byte missing", cut},
+          Case{"three bytes", std::vector<u8>{1, 2, 3}}}) {
         EXPECT_EQ(OpenDamaged(c.file), kErrShortTransfer) << c.what;
     }
 }
@@ -210,14 +210,13 @@ TEST_F(DamagedDirectoryTest, BrokenRecordsAreRefusedAsCorrupt) {
         size_t at;
         u32 value;
     };
-    for (Case c : {Case{"directory size below its header", dir_ + 2, 9}, Case{"too many types", dir_ + 6, 2},
-                   Case{"type count near u32 max", dir_ + 6, 0xFFFFFFFFu},
-                   Case{"record length below 12", type + 4, 11}, Case{"record past the directory", type + 4, 1000},
-                   Case{"record shorter than its entries", type + 4, 12 + 14},
-                   Case{"entry count past the record", type + 8, 3},
-                   Case{"entry offset past the file", entry, 100000},
-                   Case{"entry size past the file", entry + 4, 0xFFFFFFFFu},
-                   Case{"offset plus size wraps", entry, 0xFFFFFFFEu}}) {
+    for (Case c :
+         {Case{"directory size below its header", dir_ + 2, 9}, Case{"too many types", dir_ + 6, 2},
+          Case{"type count near u32 max", dir_ + 6, 0xFFFFFFFFu}, Case{"record length below 12", type + 4, 11},
+          Case{"record past the directory", type + 4, 1000}, Case{"record shorter than its entries", type + 4, 12 + 14},
+          Case{"entry count past the record", type + 8, 3}, Case{"entry offset past the file", entry, 100000},
+          Case{"entry size past the file", entry + 4, 0xFFFFFFFFu},
+          Case{"offset plus size wraps", entry, 0xFFFFFFFEu}}) {
         EXPECT_EQ(OpenDamaged(With32(c.at, c.value)), kErrDirectoryCorrupt) << c.what;
     }
     std::vector<u8> longName = file_;

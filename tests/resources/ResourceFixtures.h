@@ -16,7 +16,7 @@
 inline std::vector<u8> Bytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 class ScratchTest : public ::testing::Test {
-protected:
+  protected:
     ScratchTest() : allocator_("Test") {
         gDefaultAllocator = &allocator_;
         char pattern[] = "/tmp/vintrel-res-XXXXXX";

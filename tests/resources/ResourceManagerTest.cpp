@@ -1,5 +1,3 @@
-#include "engine/resources/ResourceManager.h"
-
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -8,6 +6,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/resources/FolderResLib.h"
 #include "engine/resources/PackedResFile.h"
+#include "engine/resources/ResourceManager.h"
 #include "tools/lib/PackCommand.h"
 
 namespace {
@@ -45,13 +44,13 @@ i16 ForgingConverter(u32, u32, File*, u32, u32*, void** data) {
 }
 
 class FailingLibrary : public FolderResLib {
-public:
+  public:
     FailingLibrary() : FolderResLib("/nonexistent") {}
     i16 Open() override { return kErrFileNotFound; }
 };
 
 class ResourceManagerTest : public ScratchTest {
-protected:
+  protected:
     // The first library, packed with the command-line tool from a source folder; the
     // second a loose folder. "Both.txt" and "Broken.bmc" are in both.
     ResourceManagerTest() : packed_(nullptr), loose_(At("loose").c_str()) {

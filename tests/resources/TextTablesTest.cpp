@@ -1,11 +1,11 @@
 // String lists, key maps and rectangle tables loaded through the resource manager
 // from packed fixtures.
+#include "ResourceFixtures.h"
+#include "engine/core/ByteOrder.h"
 #include "engine/core/KeyMap.h"
 #include "engine/core/RectTable.h"
 #include "engine/core/StringList.h"
 #include "engine/core/TextReader.h"
-#include "ResourceFixtures.h"
-#include "engine/core/ByteOrder.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "tools/lib/TextTables.h"
@@ -13,7 +13,7 @@
 namespace {
 
 class TextTablesTest : public ScratchTest {
-protected:
+  protected:
     TextTablesTest() {
         PackedFileWriter writer;
         // N = 3 with offsets 16, 20, 26.
@@ -25,8 +25,9 @@ protected:
         AddEntry(writer, "STR#", "Overcounted.str", {0xFF, 0xFF, 0xFF, 0x7F, 8, 0, 0, 0, 'x', 0});
         AddEntry(writer, "KEYS", "XX_Keys.txt", Bytes("'q', 'q', 1, 1, 0, 'h', 15, 0, 0, 0, 0"));
         AddEntry(writer, "KEYS", "Cut.txt", Bytes("'a', 65, 0, 0, 0, 'b', 66, 0"));
-        AddEntry(writer, "KEYS", "Long.txt", Bytes("7, 1,0,0, 2,0,0, 3,0,0, 4,0,0, 5,0,0, 6,0,0, 7,0,0, 8,0,0, "
-                                                  "9,0,0, 10,0,0, 8, 11,0,0, 0"));
+        AddEntry(writer, "KEYS", "Long.txt",
+                 Bytes("7, 1,0,0, 2,0,0, 3,0,0, 4,0,0, 5,0,0, 6,0,0, 7,0,0, 8,0,0, "
+                       "9,0,0, 10,0,0, 8, 11,0,0, 0"));
         std::vector<u8> rects = BuildRectTable({{0, 0, 10, 10}, {1, 2, 3, 4}, {-5, -6, 7, 8}, {}, {9, 9, 9, 9}});
         rects.push_back(0x55);  // a partial record is ignored
         AddEntry(writer, "RECT", "Table.rct", rects);
@@ -110,8 +111,8 @@ TEST_F(TextTablesTest, KeyMapsMatchKeyAndModifierMask) {
         u32 modifiers;
         u16 command;
     };
-    for (Case c : {Case{113, 0, 0}, Case{113, 1, 113}, Case{113, 3, 113}, Case{15, 16, 104}, Case{15, 0, 104},
-                   Case{16, 0, 0}}) {
+    for (Case c :
+         {Case{113, 0, 0}, Case{113, 1, 113}, Case{113, 3, 113}, Case{15, 16, 104}, Case{15, 0, 104}, Case{16, 0, 0}}) {
         EXPECT_EQ(keys.Lookup(c.key, c.modifiers), c.command) << c.key << "/" << c.modifiers;
     }
 }

@@ -1,10 +1,9 @@
 // Play lists over compressed sounds from the resource files, on the headless output:
 // reading the list, the recent-use table, ordered play on a lent channel, restarting,
 // and lists that share sound ids.
-#include "engine/sound/SoundPlayList.h"
-
 #include "SoundTestSupport.h"
 #include "engine/sound/AfcSound.h"
+#include "engine/sound/SoundPlayList.h"
 #include "tests/sound/SoundResourceFixture.h"
 #include "tools/lib/AfcEncoder.h"
 #include "tools/lib/SoundSignals.h"
@@ -181,7 +180,8 @@ TEST_F(PlayListTest, OrderedPlayStringsTheEntriesTogetherOnOneLentChannel) {
         Advance(10);
         if (list->OwnChannel()) {
             EXPECT_EQ(list->OwnChannel(), own);
-            if (own->sound && (heard.empty() || heard.back() != own->sound->soundId)) heard.push_back(own->sound->soundId);
+            if (own->sound && (heard.empty() || heard.back() != own->sound->soundId))
+                heard.push_back(own->sound->soundId);
         }
     }
     EXPECT_EQ(heard, (std::vector<u16>{1, 2, 3}));

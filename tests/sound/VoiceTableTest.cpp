@@ -1,13 +1,12 @@
 // Voice tables: keys found by binary search in the text order, captions found by a
 // walk, and a table the packer sorted from an unsorted text.
-#include "engine/sound/VoiceTable.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/TextCompare.h"
 #include "engine/resources/CodePage.h"
+#include "engine/sound/VoiceTable.h"
 #include "tests/sound/SoundResourceFixture.h"
 #include "tools/lib/PackCommand.h"
 #include "tools/lib/TextTables.h"
@@ -32,18 +31,18 @@ TEST_F(VoiceTableTest, KeysAreFoundOnlyWhereTheyAre) {
     for (const char* absent : {"A", "HUBwelcom", "HUBwelcomes", "Z", ""}) EXPECT_EQ(one->GetText(absent), nullptr);
 
     // Five records (with a trailing incomplete one, ignored), sorted in the text order.
-    auto table = Make({"\xC6ther", "AEth",   "Air.",  "ASRtrn0", "ASRtrn0", "Ready?", "Boat", "BOboat",
-                       "A boat.",  "Cave",   "CVcave", "Dark.",   "Drum",    "DRdrum", "Boom.", "Zoo"});
+    auto table = Make({"\xC6ther", "AEth", "Air.", "ASRtrn0", "ASRtrn0", "Ready?", "Boat", "BOboat", "A boat.", "Cave",
+                       "CVcave", "Dark.", "Drum", "DRdrum", "Boom.", "Zoo"});
     EXPECT_EQ(table->RecordCount(), 5u);
     struct Case {
         const char* key;
         const char* file;  // null: not found
     } cases[] = {
-        {"ASRtrn0", "ASRtrn0"}, {"boat", "BOboat"}, {"AEther", "AEth"}, {"Cave", "CVcave"}, {"DRUM", "DRdrum"},
-        {"AAA", nullptr},       // before every record
-        {"Zoo", nullptr},       // after every record (the incomplete one does not count)
-        {"Bz", nullptr},        // between two
-        {"Cav", nullptr},       // a prefix of one
+        {"ASRtrn0", "ASRtrn0"}, {"boat", "BOboat"}, {"AEther", "AEth"},
+        {"Cave", "CVcave"},     {"DRUM", "DRdrum"}, {"AAA", nullptr},  // before every record
+        {"Zoo", nullptr},  // after every record (the incomplete one does not count)
+        {"Bz", nullptr},   // between two
+        {"Cav", nullptr},  // a prefix of one
     };
     for (const Case& c : cases) {
         if (c.file) {
@@ -57,8 +56,8 @@ TEST_F(VoiceTableTest, KeysAreFoundOnlyWhereTheyAre) {
 }
 
 TEST_F(VoiceTableTest, FindKeyByTextTakesTheFirstMatchingCaption) {
-    auto table = Make({"Bravo", "f1", "Well done!", "Charlie", "f2", "Try again.", "Delta", "f3", "Well done!",
-                       "Echo", "f4", "\xC9t\xE9"});
+    auto table = Make({"Bravo", "f1", "Well done!", "Charlie", "f2", "Try again.", "Delta", "f3", "Well done!", "Echo",
+                       "f4", "\xC9t\xE9"});
     EXPECT_STREQ(table->FindKeyByText("Well done!", 1), "Bravo");
     EXPECT_STREQ(table->FindKeyByText("TRY AGAIN.", 0), "Charlie");
     EXPECT_EQ(table->FindKeyByText("TRY AGAIN.", 1), nullptr);

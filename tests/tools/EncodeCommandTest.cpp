@@ -190,11 +190,11 @@ TEST_F(EncodeCommandTest, RunLengthCommandsRefuseBadArguments) {
         std::string args;
         int status;
     } cases[] = {
-        {"bmpc " + in + " " + out, 2},                          // no palette
-        {"bmpc " + in + palette, 2},                            // no output
+        {"bmpc " + in + " " + out, 2},                            // no palette
+        {"bmpc " + in + palette, 2},                              // no output
         {"bmpc " + in + " " + out + palette + " --format 2", 2},  // not an option of bmpc
         {"bmpc " + Path("missing.png") + " " + out + palette, 1},
-        {"anmc " + out + " " + in + palette + " --alpha", 2},   // alpha needs run-length frames
+        {"anmc " + out + " " + in + palette + " --alpha", 2},  // alpha needs run-length frames
     };
     for (const Case& c : cases) EXPECT_EQ(Encode(c.args), c.status) << c.args;
 }

@@ -1,5 +1,3 @@
-#include "tools/lib/PackCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,13 +6,14 @@
 #include <sstream>
 
 #include "engine/core/ByteOrder.h"
+#include "tools/lib/PackCommand.h"
 #include "tools/lib/PackedFileWriter.h"
 #include "tools/lib/TextTables.h"
 
 namespace {
 
 class PackCommandTest : public ::testing::Test {
-protected:
+  protected:
     PackCommandTest() {
         char pattern[] = "/tmp/vintrel-pack-XXXXXX";
         root_ = mkdtemp(pattern);
@@ -52,7 +51,8 @@ TEST_F(PackCommandTest, PacksAFolderAndListsIt) {
     EXPECT_EQ(std::string(file.begin() + 4, file.begin() + 12), "12345abc");
 
     ASSERT_EQ(Run({"--list", At("out.dat")}), 0) << err_.str();
-    EXPECT_EQ(out_.str(), "BMPC\t\xC3\x89t\xC3\xA9.bmc\t5\nSTR#\tStrings.str\t3\n") << "types folded, names shown as UTF-8";
+    EXPECT_EQ(out_.str(), "BMPC\t\xC3\x89t\xC3\xA9.bmc\t5\nSTR#\tStrings.str\t3\n")
+        << "types folded, names shown as UTF-8";
 
     u16 version = 0;
     std::vector<PackedListing> entries;

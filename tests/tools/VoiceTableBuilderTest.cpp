@@ -107,7 +107,11 @@ TEST_F(VoicesCommandTest, RefusesWhatCouldNotBeLookedUp) {
         const char* message;
     } cases[] = {
         {"keys equal apart from case", "abc\tf\tc\nmid\tf\tc\nABC\tf\tc\n", {}, "\"abc\" and \"ABC\" compare equal"},
-        {"keys equal through a ligature", "Stra\xC3\x9F" "e\tf\tc\nStrasse\tf\tc\n", {}, "compare equal"},
+        {"keys equal through a ligature",
+         "Stra\xC3\x9F"
+         "e\tf\tc\nStrasse\tf\tc\n",
+         {},
+         "compare equal"},
         {"two fields", "a\tf\tc\nb\tf\n", {}, "line 2:"},
         {"four fields", "a\tf\tc\td\n", {}, "line 1:"},
         {"an empty key", "\tf\tc\n", {}, "empty key"},
@@ -123,7 +127,11 @@ TEST_F(VoicesCommandTest, RefusesWhatCouldNotBeLookedUp) {
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.what << ": " << err_.str();
     }
     // The ligature's table decides: under version 6 the two are different keys.
-    EXPECT_EQ(Run("Stra\xC3\x9F" "e\tf\tc\nStrasse\tf\tc\n", {"--version", "6"}), 0) << err_.str();
+    EXPECT_EQ(Run("Stra\xC3\x9F"
+                  "e\tf\tc\nStrasse\tf\tc\n",
+                  {"--version", "6"}),
+              0)
+        << err_.str();
 }
 
 }  // namespace

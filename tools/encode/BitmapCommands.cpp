@@ -122,5 +122,6 @@ int RunAnmc(const std::vector<std::string>& args) {
 }
 
 const EncodeCommand bmpx("bmpx", "--format 0|1|2|3 IN.png OUT.bmc --palette P.act", RunBmpx);
-const EncodeCommand anmc("anmc", "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]", RunAnmc);
+const EncodeCommand anmc("anmc", "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]",
+                         RunAnmc);
 }  // namespace

@@ -103,8 +103,8 @@ bool ListPackedFile(const std::vector<u8>& file, u16& version, std::vector<Packe
     version = dir.Version();
     dir.ForEachType([&](u32 type) {
         dir.ForEachEntry(type, [&](const PackedDirectory::Entry& e) {
-            entries.push_back(
-                PackedListing{type, std::string(reinterpret_cast<const char*>(e.name), e.nameLength), e.offset, e.size});
+            entries.push_back(PackedListing{type, std::string(reinterpret_cast<const char*>(e.name), e.nameLength),
+                                            e.offset, e.size});
         });
     });
     return true;

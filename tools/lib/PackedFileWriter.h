@@ -9,7 +9,7 @@
 #include "engine/core/Types.h"
 
 class PackedFileWriter {
-public:
+  public:
     // type: the four bytes of the type, folded to upper case here; name: code-page-1252
     // bytes, 1 to 255 of them. False with a message for a type that is not four bytes,
     // a name of the wrong length, or a name equal under TextEqual to one already added
@@ -19,7 +19,7 @@ public:
 
     std::vector<u8> Build(u16 version) const;
 
-private:
+  private:
     struct Entry {
         std::string name;
         std::vector<u8> data;
@@ -42,5 +42,4 @@ struct PackedListing {
 
 // Reads the directory of a whole packed file held in memory; false with a message for
 // a file the engine would refuse.
-bool ListPackedFile(const std::vector<u8>& file, u16& version, std::vector<PackedListing>& entries,
-                    std::string& error);
+bool ListPackedFile(const std::vector<u8>& file, u16& version, std::vector<PackedListing>& entries, std::string& error);

@@ -93,8 +93,8 @@ u8 NearestColour(const std::vector<Rgb>& palette, Rgb c) {
     return u8(best);
 }
 
-bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image,
-                       std::string& error, std::vector<u8>* alpha) {
+bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image, std::string& error,
+                       std::vector<u8>* alpha) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     std::vector<std::vector<u8>> rows;
     bool paletted = false;

@@ -15,11 +15,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/WindowProc.h"
-#include "engine/display/Blitter16.h"
-#include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
-#include "engine/display/BlitterRle.h"
-#include "engine/display/BlitterRleBlended.h"
 #include "engine/display/Display.h"
 #include "engine/display/DisplayWindow.h"
 #include "engine/display/OffscreenBitmap.h"
@@ -29,6 +25,7 @@
 #include "engine/resources/BitmapConverters.h"
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/startup/StandardServices.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tools/lib/PackedFileWriter.h"
 #include "tools/lib/RleEncoder.h"
@@ -70,13 +67,7 @@ class HubScene {
         display_->SetMode(&mode);
         app_->display = display_.get();
         resources_ = std::make_unique<ResourceManager>();
-        RegisterBlitter(kBlitter8, new Blitter8, 1);
-        RegisterBlitter(kBlitter8Keyed, new Blitter8Keyed, 1);
-        RegisterBlitter(kBlitter16, new Blitter16, 1);
-        RegisterBlitter(kBlitter16Keyed, new Blitter16Keyed, 1);
-        RegisterBlitter(kBlitter16From565, new Blitter16From565, 1);
-        RegisterBlitter(kBlitterRle, new BlitterRle, 1);
-        RegisterBlitter(kBlitterRleBlended, new BlitterRleBlended, 1);
+        RegisterStandardBlitters();
         RegisterBitmapConverters(*resources_);
         WriteLibrary();
         Build();

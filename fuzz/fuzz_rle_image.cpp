@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine/core/ByteOrder.h"
-#include "engine/display/BlitterRegistry.h"
-#include "engine/display/BlitterRle.h"
 #include "engine/display/BlitterRleBlended.h"
 #include "engine/display/BlitterRleRemap.h"
 #include "engine/display/ColorTable.h"
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/display/ResourceImage.h"
+#include "engine/startup/StandardServices.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ struct World {
             for (u32 k = 0; k < 3; ++k) shades[k * 256 + i] = u8(i >> (k + 1));
         }
         remap.shadeTable = shades;
-        RegisterBlitter(kBlitterRle, new BlitterRle, 1);
-        RegisterBlitter(kBlitterRleBlended, new BlitterRleBlended, 1);
+        RegisterStandardBlitters();
         gCurrentColorTable = colours;
         gCurrentBlendTable = blends;
     }

@@ -4,10 +4,8 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ResourceBlock.h"
-#include "engine/display/Blitter8.h"
 #include "engine/display/BlitterRegistry.h"
-#include "engine/display/BlitterRle.h"
-#include "engine/display/BlitterRleBlended.h"
+#include "engine/startup/StandardServices.h"
 
 RlePicture RandomPicture(std::mt19937& rng, u32 width, u32 height, const PictureShape& shape) {
     RlePicture p;
@@ -115,11 +113,6 @@ std::unique_ptr<ResourceImage> CodedImage::MakeImage() {
     return std::make_unique<ResourceImage>(extent);
 }
 
-RleTest::RleTest() {
-    RegisterBlitter(kBlitter8, new Blitter8, 1);
-    RegisterBlitter(kBlitter8Keyed, new Blitter8Keyed, 1);
-    RegisterBlitter(kBlitterRle, new BlitterRle, 1);
-    RegisterBlitter(kBlitterRleBlended, new BlitterRleBlended, 1);
-}
+RleTest::RleTest() { RegisterStandardBlitters(); }
 
 RleTest::~RleTest() { ClearBlitters(); }

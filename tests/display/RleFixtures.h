@@ -50,7 +50,7 @@ std::vector<u8> RleEntry(u32 width, const std::vector<std::vector<u8>>& rows, u8
 // A block of a stored entry's bytes, pixel offset filled in as a 'BMPC' load does.
 void* MakeBitmapBlock(const std::vector<u8>& entry);
 
-// Display tests with blitters 0, 1, 20 and 21 registered.
+// Display tests with the standard blitters registered.
 class RleTest : public DisplayTest {
   protected:
     RleTest();

@@ -11,20 +11,12 @@
 #include "engine/display/Display.h"
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/display/Primitives.h"
+#include "engine/drawables/AppDisplay.h"
 #include "engine/drawables/Hilite.h"
 #include "engine/drawables/ItemList.h"
 #include "engine/drawables/Stage.h"
 
 namespace {
-
-DirtyBitmap* ScreenImage() {
-    Display* display = gApplication ? gApplication->display : nullptr;
-    return display ? display->GetScreen() : nullptr;
-}
-
-void FlushScreen() {
-    if (gApplication && gApplication->display) gApplication->display->FlushUpdates();
-}
 
 // One line of the bevel: end points as offsets from the corners, both included.
 struct BevelLine {
@@ -200,7 +192,7 @@ void Dialog::DrawFrame(DrawPort* port, const Rect* clip) {
 void Dialog::SaveUnder() {
     delete savedScreen;
     savedScreen = nullptr;
-    DirtyBitmap* screen = ScreenImage();
+    DirtyBitmap* screen = AppScreen();
     Rect area;
     const Rect whole{0, 0, i16(screen ? screen->width : 0), i16(screen ? screen->height : 0)};
     if (!screen || !IntersectRect(&bounds, &whole, &area)) return;
@@ -228,7 +220,7 @@ void Dialog::SaveUnder() {
 }
 
 void Dialog::RestoreUnder() {
-    DirtyBitmap* screen = ScreenImage();
+    DirtyBitmap* screen = AppScreen();
     if (!savedScreen || !screen) return;
     DrawPort port;
     port.image = screen;
@@ -236,7 +228,7 @@ void Dialog::RestoreUnder() {
     savedScreen->Draw(&port, bounds.left, bounds.top, &bounds);
     screen->InvalidateRect(&bounds);
     screen->Unlock();
-    FlushScreen();
+    FlushAppDisplay();
 }
 
 bool Dialog::Draw(DrawPort* port, const Rect* area) {

@@ -1,24 +1,22 @@
 #include "engine/drawables/Drawable.h"
 
-#include "engine/core/Application.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/display/DirtyBitmap.h"
-#include "engine/display/Display.h"
+#include "engine/drawables/AppDisplay.h"
 
 Drawable::Drawable() = default;
 
 Drawable::~Drawable() = default;
 
 bool Drawable::DrawToScreen(bool flush, const Rect* clip, bool markDirty) {
-    Display* display = gApplication ? gApplication->display : nullptr;
-    DirtyBitmap* screen = display ? display->GetScreen() : nullptr;
+    DirtyBitmap* screen = AppScreen();
     if (!screen) return false;
     DrawPort port;
     port.image = screen;
     if (!screen->Lock(&port.pixels, &port.rowBytes)) return false;
     const bool drawn = DrawClipped(&port, clip, markDirty);
     screen->Unlock();
-    if (flush) display->FlushUpdates();
+    if (flush) FlushAppDisplay();
     return drawn;
 }
 

@@ -14,15 +14,10 @@
 #include "engine/display/Display.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/Primitives.h"
+#include "engine/drawables/AppDisplay.h"
 #include "engine/drawables/Font.h"
 
 namespace {
-
-Display* CurrentDisplay() { return gApplication ? gApplication->display : nullptr; }
-
-void FlushScreen() {
-    if (Display* display = CurrentDisplay()) display->FlushUpdates();
-}
 
 i16 Width(const Rect& r) { return i16(r.right - r.left); }
 i16 Height(const Rect& r) { return i16(r.bottom - r.top); }
@@ -101,7 +96,7 @@ void EditText::SetSelection(u32 start, u32 end, bool redraw) {
         selStart_ = a;
         selEnd_ = b;
         ShowCaret();
-        FlushScreen();
+        FlushAppDisplay();
         return;
     }
     selStart_ = a;
@@ -146,7 +141,7 @@ bool EditText::HandleEvent(Event* event) {
         } else {
             ShowCaret();
         }
-        FlushScreen();
+        FlushAppDisplay();
     }
     return true;
 }
@@ -300,8 +295,7 @@ Rect EditText::PaintCaret(DrawPort* port, bool show) {
 }
 
 void EditText::CaretToScreen(bool show) {
-    Display* display = CurrentDisplay();
-    DirtyBitmap* screen = display ? display->GetScreen() : nullptr;
+    DirtyBitmap* screen = AppScreen();
     if (!screen) return;
     DrawPort port;
     port.image = screen;

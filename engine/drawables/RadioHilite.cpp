@@ -1,7 +1,6 @@
 #include "engine/drawables/RadioHilite.h"
 
-#include "engine/core/Application.h"
-#include "engine/display/Display.h"
+#include "engine/drawables/AppDisplay.h"
 
 PtrList<RadioGroup> gRadioGroups(false);
 
@@ -64,6 +63,6 @@ void RadioHilite::Select(bool state) {
 void RadioHilite::SendCommand() {
     if (on) return;
     Select(true);
-    if (gApplication && gApplication->display) gApplication->display->FlushUpdates();
+    FlushAppDisplay();
     Hilite::SendCommand();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/Display.h"
+#include "engine/drawables/AppDisplay.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Hilite.h"
 
@@ -16,7 +17,6 @@ constexpr double kStoppedInterval = 1000000.0;
 
 void StageIdle(void* stage) { static_cast<Stage*>(stage)->Tick(); }
 
-Display* AppDisplay() { return gApplication ? gApplication->display : nullptr; }
 TimerQueue* AppTimers() { return gApplication ? gApplication->timerQueue : nullptr; }
 
 u16 LayerOf(Sprite* sprite) { return u16(sprite->GetLayer()); }
@@ -38,8 +38,7 @@ Stage::Stage(u16 fps, const Rect* stageBounds) {
     SetFrameRate(fps);
     if (stageBounds) {
         bounds = *stageBounds;
-    } else if (Display* display = AppDisplay(); display && display->GetScreen()) {
-        const DirtyBitmap* screen = display->GetScreen();
+    } else if (const DirtyBitmap* screen = AppScreen()) {
         bounds = Rect{0, 0, i16(screen->width), i16(screen->height)};
     }
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: vintrel-font OUT.fnt --ttf FILE.ttf --size PX [--first 32] [--last 255]\n";
+constexpr const char* kUsage =
+    "usage: vintrel-font OUT.fnt --ttf FILE.ttf --size PX [--first 32] [--last 255] [--solid]\n";
 
 bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -27,6 +28,11 @@ int RunFontCommand(const std::vector<std::string>& args, std::ostream& out, std:
     RasterizeOptions options;
     bool haveSize = false;
     for (size_t i = 1; i < args.size(); i += 2) {
+        if (args[i] == "--solid") {  // the one option without a value
+            options.solid = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= args.size()) return Usage(err, args[i] + " needs a value");
         const std::string& option = args[i];
         const std::string& value = args[i + 1];

@@ -44,7 +44,7 @@ test: build
 test-asan: build
 	cmake --build $(BUILD) --target vintrel_data_test
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVINTREL_BENCH=OFF \
-	      -DVINTREL_SANITIZE=address,undefined -DVINTREL_DATA_TEST_DIR=$(CURDIR)/$(BUILD)/data/test/Data
+	      -DVINTREL_SANITIZE=address,undefined -DVINTREL_DATA_TEST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	      ctest -j $(JOBS) --output-on-failure --timeout 600
@@ -52,7 +52,7 @@ test-asan: build
 test-tsan: build
 	cmake --build $(BUILD) --target vintrel_data_test
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTREL_BENCH=OFF \
-	      -DVINTREL_SANITIZE=thread -DVINTREL_DATA_TEST_DIR=$(CURDIR)/$(BUILD)/data/test/Data
+	      -DVINTREL_SANITIZE=thread -DVINTREL_DATA_TEST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) -L tsan --output-on-failure --timeout 600
 

@@ -7,6 +7,7 @@
 #include "engine/drawables/Font.h"
 #include "tools/data/lib/DataError.h"
 #include "tools/data/lib/SourceText.h"
+#include "tools/data/lib/Speakers.h"
 #include "tools/lib/AfcEncoder.h"
 #include "tools/lib/AnimationPacker.h"
 #include "tools/lib/BitmapEncoder.h"
@@ -228,6 +229,9 @@ void DataBuild::AddVoices(const std::string& group) {
         if (line.fileBase.size() > kMaxVoiceFileBase) {
             throw DataErrorAt(path, line.line,
                               "a voice file base over " + std::to_string(kMaxVoiceFileBase) + " bytes");
+        }
+        if (!FindSpeaker(line.speaker)) {
+            throw DataErrorAt(path, line.line, "no speaker " + line.speaker + " (there are " + SpeakerNames() + ")");
         }
         if (captionFont.WrapText(line.caption.c_str(), kCaptionWidth, 100000) > kMaxCaptionLines) {
             throw DataErrorAt(path, line.line, "the caption takes over 20 lines of font 5 at 376 pixels");

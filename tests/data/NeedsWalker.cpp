@@ -1,0 +1,105 @@
+#include "tests/data/NeedsWalker.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/ByteOrder.h"
+#include "engine/core/KeyMap.h"
+#include "engine/core/ResourceBlock.h"
+#include "engine/core/StringList.h"
+#include "engine/drawables/Font.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/sound/AfcSound.h"
+#include "engine/sound/SoundPlayList.h"
+#include "engine/sound/VoiceTable.h"
+
+namespace {
+
+u32 TypeCode(const std::string& t) { return u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 | u32(u8(t[2])) << 8 | u8(t[3]); }
+
+constexpr u32 kVoiceStreamBytes = 135168;
+
+std::string ResolveResource(const Need& need) {
+    void* block = nullptr;
+    const i16 result = gApplication->resources->GetResource(TypeCode(need.kind), need.name.c_str(), &block);
+    if (result != 0) return "does not load (" + std::to_string(result) + ")";
+    std::string problem;
+    if (need.frames >= 0) {
+        const long frames = long(LoadLE32(static_cast<const u8*>(block)));
+        if (need.atLeast ? frames < need.frames : frames != need.frames) {
+            problem = std::to_string(frames) + " frames, not " + (need.atLeast ? "at least " : "") +
+                      std::to_string(need.frames);
+        }
+    }
+    ReleaseResource(block);
+    if (!problem.empty()) return problem;
+    if (need.kind == "SND#") {
+        SoundPlayList list(nullptr, need.name.c_str(), 4);
+        if (list.EntryCount() == 0) return "the play list reads no sound";
+    } else if (need.kind == "KEYS") {
+        if (KeyMap(FourCC("KEYS"), need.name.c_str()).Entries().empty()) return "the key map reads no entry";
+    }
+    return {};
+}
+
+std::string ResolveVoice(const Need& need) {
+    VoiceTable voices("Voice.str");
+    const char* base = voices.GetFileName(need.name.c_str());
+    if (!base) return "no such key in Voice.str";
+    const String file = VoiceTable::MakeAfcFileName(base);
+    AfcSound sound(25000, FourCC("VOIC"), file.CStr(), kVoiceStreamBytes);
+    sound.Open();
+    if (sound.lengthFrames == 0) return std::string(file.CStr()) + " does not open as a sound";
+    if (!sound.HasTalkTable()) return std::string(file.CStr()) + " has no mouth positions";
+    return {};
+}
+
+std::string ResolveNumbers(const Need& need) {
+    std::string problems;
+    auto note = [&](long n, const std::string& why) {
+        problems += (problems.empty() ? "" : "; ") + std::to_string(n) + " " + why;
+    };
+    if (need.kind == "SOUND") {
+        SoundPlayList list(nullptr, need.name.c_str(), 4);
+        for (long id : need.numbers) {
+            if (!list.FindEntry(u16(id))) note(id, "has no sound");
+        }
+    } else if (need.kind == "STRING") {
+        StringList strings("Strings.str");
+        for (long n : need.numbers) {
+            const char* text = nullptr;
+            if (strings.GetStringPtr(u16(n), &text) != 0 || !text || !*text) note(n, "is missing or empty");
+        }
+    } else if (need.kind == "FONT") {
+        StringList names("FontNames.str");
+        for (long n : need.numbers) {
+            const char* name = nullptr;
+            if (names.GetStringPtr(u16(n), &name) != 0 || !name || !*name) {
+                note(n, "has no font name");
+            } else if (!Font(u32(n), name).IsValid()) {
+                note(n, std::string("names ") + name + ", which does not load");
+            }
+        }
+    } else if (need.kind == "KEYS") {
+        KeyMap keys(FourCC("KEYS"), need.name.c_str());
+        for (long command : need.numbers) {
+            const auto& entries = keys.Entries();
+            if (std::none_of(entries.begin(), entries.end(),
+                             [&](const KeyMapEntry& e) { return e.command == command; })) {
+                note(command, "is bound to no key");
+            }
+        }
+    }
+    return problems;
+}
+
+}  // namespace
+
+std::string ResolveNeed(const Need& need) {
+    if (need.kind == "VOICE") return ResolveVoice(need);
+    if (need.kind == "SOUND" || need.kind == "STRING" || need.kind == "FONT" || !need.numbers.empty()) {
+        return ResolveNumbers(need);
+    }
+    return ResolveResource(need);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Resolves needs through the program's own readers on the current resource manager:
+// resources convert, animations hold their frames, voice keys open as talking sounds,
+// play-list ids have sounds, strings and fonts exist and key maps give the commands.
+#include <string>
+#include <vector>
+
+#include "tests/data/NeedsList.h"
+
+// The problem with a need, or empty when it resolves.
+std::string ResolveNeed(const Need& need);

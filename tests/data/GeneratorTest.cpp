@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The CRC-32 of the tools group's Demo.dat; every build writes these same bytes.
-constexpr u32 kToolsChecksum = 0x4d389e33;
+constexpr u32 kToolsChecksum = 0x9ec4fb1f;
 
 class ScratchDir {
   public:

@@ -84,7 +84,7 @@ void Canvas::Figure(const FigureSpec& f) {
     if (f.mouthOpen == 0) {
         Line({left, mouthY}, {i16(left + mouthW), mouthY}, f.ink);
     } else {
-        const i16 open = i16(std::max(2, ht * f.mouthOpen / 25));
+        const i16 open = i16(std::max(2, ht * f.mouthOpen / 12));
         Oval({left, i16(mouthY - open / 2), i16(left + mouthW), i16(mouthY + open / 2 + 1)}, f.ink);
     }
 }

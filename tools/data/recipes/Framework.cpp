@@ -114,14 +114,12 @@ void AddStandardButtons(DataBuild& data, const DataPalette& buttons, const DataP
                          c.Polygon({{8, 20}, {24, 6}, {24, 14}, {40, 14}, {40, 26}, {24, 26}, {24, 34}}, kAccent);
                      }),
         buttons);
-    // The help button: normal, pressed, disabled, then faces with the mouth closed (2)
-    // to wide open (7), each a whole face drawn over frame 0.
-    std::vector<AnimFrame> help = ButtonFrames(590, 5, 44, 44, [](Canvas& c, int state) {
-        c.Figure({{8, 6, 36, 38}, kSkin, kInk, 0, state != 2});
-    });
-    for (u8 mouth = 1; mouth <= 5; ++mouth) {
-        Canvas face = ButtonFace(44, 44, 0);
-        face.Figure({{8, 6, 36, 38}, kSkin, kInk, mouth, true});
+    // The help button: normal and pressed, then whole faces with the mouth closed (2,
+    // also the disabled state) to wide open (7), each drawn over frame 0 while it talks.
+    std::vector<AnimFrame> help;
+    for (u8 frame = 0; frame < 8; ++frame) {
+        Canvas face = ButtonFace(44, 44, frame == 1 ? 1 : 0);
+        face.Figure({{8, 6, 36, 38}, kSkin, kInk, u8(frame < 2 ? 0 : frame - 2), true});
         help.push_back({face, 590, 5});
     }
     data.AddAnimation("XX_HelpButton.amc", help, buttons);
@@ -137,11 +135,11 @@ void AddStandardButtons(DataBuild& data, const DataPalette& buttons, const DataP
         cert);
     // Glows around the back button (frame 0) and the help button (frame 1).
     std::vector<AnimFrame> glows;
-    for (const auto& [x, y] : {std::pair<i16, i16>{9, -3}, std::pair<i16, i16>{582, -3}}) {
-        Canvas ring(64, 56);
-        ring.Glow(ring.Bounds(), RampColours(8));
-        ring.Clear({8, 8, 56, 48});
-        glows.push_back({ring, x, y});
+    constexpr i16 kMargin = 6;
+    for (const Rect& button : {Rect{17, 5, 65, 45}, Rect{590, 5, 634, 49}}) {
+        Canvas ring{u32(button.right - button.left + 2 * kMargin), u32(button.bottom - button.top + 2 * kMargin)};
+        ring.Glow(ring.Bounds(), RampColours(kMargin));
+        glows.push_back({ring, i16(button.left - kMargin), i16(button.top - kMargin)});
     }
     data.AddAnimation("UI_Glows.amc", glows, buttons);
 }

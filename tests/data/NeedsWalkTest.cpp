@@ -11,6 +11,8 @@
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/NeedsList.h"
 #include "tests/data/NeedsWalker.h"
+#include "tools/data/lib/DataBuild.h"
+#include "tools/data/recipes/Recipes.h"
 #include "tools/lib/PackFolder.h"
 #include "tools/lib/PackedFileWriter.h"
 
@@ -89,6 +91,66 @@ TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
                 std::string(code) != "SOUN") {
                 std::cout << "not in any needs list: " << key << "\n";
             }
+        }
+    }
+}
+
+// A small set with one of each kind of need, to show each failing need is caught.
+class NeedsFaultTest : public DataSetTest {
+  protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        char pattern[] = "/tmp/vintrel-needs-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        const std::string source = std::string(VINTREL_SOURCE_DIR) + "/data";
+        DataOptions options;
+        options.sourceDir = source;
+        std::ostringstream log;
+        DataBuild data(options, log);
+        std::vector<AnimFrame> frames(2, AnimFrame{Canvas(4, 4), 0, 0});
+        data.AddAnimation("Two.amc", frames, DataPalette("P.act"));
+        BuildFrameworkGroup(data);
+        data.Finish(folder_);
+        Serve(folder_);
+    }
+    void TearDown() override {
+        DataSetTest::TearDown();
+        std::filesystem::remove_all(folder_);
+    }
+    std::string Resolve(const std::string& line) {
+        std::vector<Need> needs;
+        std::string error;
+        EXPECT_TRUE(ParseNeeds("n.txt", line, needs, error)) << error;
+        return needs.empty() ? "unread" : ResolveNeed(needs[0]);
+    }
+    std::string folder_;
+};
+
+TEST_F(NeedsFaultTest, EachKindOfNeedFailsWhenTheSetLacksIt) {
+    struct Case {
+        const char* line;
+        const char* problem;  // part of the message; "" when the need holds
+    } cases[] = {
+        {"ANMC Two.amc frames=2", ""},
+        {"ANMC Two.amc frames>=2", ""},
+        {"ANMC Two.amc frames=3", "2 frames, not 3"},
+        {"ANMC Two.amc frames>=3", "not at least 3"},
+        {"BMPC Missing.bmc", "does not load"},
+        {"VOICE XXHHelp", ""},
+        {"VOICE Nobody", "no such key"},
+        {"SOUND XX_InterfaceSounds.txt 8 12", "12 has no sound"},
+        {"STRING 0 3", "3 is missing or empty"},
+        {"FONT 5 8", "8 has no font name"},
+        {"KEYS XX_Keys.txt 81 82", "82 is bound to no key"},
+        {"ITM# TS_Quit.txt", ""},
+        {"ITM# Nothing.txt", "does not load"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = Resolve(c.line);
+        if (*c.problem) {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.line << ": " << problem;
+        } else {
+            EXPECT_EQ(problem, "") << c.line;
         }
     }
 }

@@ -8,7 +8,11 @@
 #include "engine/core/KeyMap.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/core/StringList.h"
+#include "engine/core/TextReader.h"
+#include "engine/drawables/EngineItemKinds.h"
 #include "engine/drawables/Font.h"
+#include "engine/drawables/ItemCreator.h"
+#include "engine/drawables/ItemList.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundPlayList.h"
@@ -19,6 +23,83 @@ namespace {
 u32 TypeCode(const std::string& t) { return u32(u8(t[0])) << 24 | u32(u8(t[1])) << 16 | u32(u8(t[2])) << 8 | u8(t[3]); }
 
 constexpr u32 kVoiceStreamBytes = 135168;
+
+// What the item-list checks found wrong, for the list being read.
+std::vector<std::string> gItemProblems;
+
+std::string FontProblem(u32 number) {
+    StringList names("FontNames.str");
+    const char* name = nullptr;
+    if (names.GetStringPtr(u16(number), &name) != 0 || !name || !*name)
+        return "font " + std::to_string(number) + " has no name";
+    if (!Font(number, name).IsValid()) return "font " + std::to_string(number) + " does not load";
+    return {};
+}
+
+void NoteItem(u32 item, const std::string& problem) {
+    if (!problem.empty()) gItemProblems.push_back("item " + std::to_string(item) + ": " + problem);
+}
+
+// Stands in for an item the program would build: the fields were read, nothing drawn.
+class ReadItem : public Drawable {
+  public:
+    explicit ReadItem(const Rect* r) { SetBounds(*r); }
+    bool Draw(DrawPort*, const Rect*) override { return true; }
+};
+
+// The fields of the program's "Caption" and "ImageButton" records, in their order:
+// text, font, layout code and colour; face type and name, font, and with a font of 0
+// or more a caption.
+Drawable* ReadCaption(u32 item, const Rect* r, TextReader* reader) {
+    String text;
+    u32 font = 0;
+    u16 layout = 0;
+    u8 colour = 0;
+    if (reader->ReadString(&text) || reader->ReadUInt32(&font) || reader->ReadUInt16(&layout) ||
+        reader->ReadUInt8(&colour)) {
+        NoteItem(item, "a Caption record does not read");
+        return nullptr;
+    }
+    NoteItem(item, FontProblem(font));
+    return new ReadItem(r);
+}
+
+Drawable* ReadImageButton(u32 item, const Rect* r, TextReader* reader) {
+    u32 type = 0;
+    String face, caption;
+    i32 font = -1;
+    if (reader->ReadFourCC(&type) || reader->ReadString(&face) || reader->ReadInt32(&font) ||
+        (font >= 0 && reader->ReadString(&caption))) {
+        NoteItem(item, "an ImageButton record does not read");
+        return nullptr;
+    }
+    void* block = nullptr;
+    if (gApplication->resources->GetResource(type, face.CStr(), &block) != 0) {
+        NoteItem(item, std::string("its face ") + face.CStr() + " does not load");
+    }
+    ReleaseResource(block);
+    if (font >= 0) NoteItem(item, FontProblem(u32(font)));
+    return new ReadItem(r);
+}
+
+std::string CheckItemList(const std::string& name) {
+    gItemProblems.clear();
+    RegisterEngineItemKinds();
+    RegisterItemCreator("Caption", ReadCaption, false);
+    RegisterItemCreator("ImageButton", ReadImageButton, false);
+    size_t items = 0;
+    {
+        ItemList list(name.c_str(), nullptr, false);
+        items = list.Items().size();
+    }
+    UnregisterItemCreator("ImageButton", ReadImageButton);
+    UnregisterItemCreator("Caption", ReadCaption);
+    UnregisterEngineItemKinds();
+    std::string problems;
+    for (const std::string& p : gItemProblems) problems += (problems.empty() ? "" : "; ") + p;
+    if (problems.empty() && items == 0) problems = "the item list reads no item";
+    return problems;
+}
 
 std::string ResolveResource(const Need& need) {
     void* block = nullptr;
@@ -37,6 +118,8 @@ std::string ResolveResource(const Need& need) {
     if (need.kind == "SND#") {
         SoundPlayList list(nullptr, need.name.c_str(), 4);
         if (list.EntryCount() == 0) return "the play list reads no sound";
+    } else if (need.kind == "ITM#") {
+        return CheckItemList(need.name);
     } else if (need.kind == "KEYS") {
         if (KeyMap(FourCC("KEYS"), need.name.c_str()).Entries().empty()) return "the key map reads no entry";
     }

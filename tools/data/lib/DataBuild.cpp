@@ -53,13 +53,15 @@ bool IsLanguageType(const std::string& type) {
 
 DataBuild::DataBuild(const DataOptions& options, std::ostream& log)
     : options_(options), log_(log), previousAllocator_(gDefaultAllocator) {
-    gDefaultAllocator = &allocator_;
+    // Blocks the engine makes while the set is built (fonts' glyphs and the like) come
+    // from the caller's allocator when there is one: they may outlive this build.
+    if (!gDefaultAllocator) gDefaultAllocator = &allocator_;
     if (!options_.previewDir.empty()) std::filesystem::create_directories(options_.previewDir);
 }
 
 DataBuild::~DataBuild() {
     fonts_.clear();
-    gDefaultAllocator = previousAllocator_;
+    if (gDefaultAllocator == &allocator_) gDefaultAllocator = previousAllocator_;
 }
 
 void DataBuild::Add(const std::string& type, const std::string& name, std::vector<u8> bytes) {

@@ -113,6 +113,7 @@ void DataBuild::AddBitmap(const std::string& type, const std::string& name, cons
     }
     Add(type, name, std::move(bytes));
     Preview(name, picture.Preview(palette));
+    Remember(name, {{picture}, {{x, y}}, palette});
 }
 
 void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames,
@@ -145,10 +146,51 @@ void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFram
     if (!packed.error.empty()) throw DataError("ANMC \"" + name + "\": " + packed.error);
     Add("ANMC", name, std::move(packed.bytes));
     Preview(name, StripOf(previews));
+    Placed placed{{}, {}, palette};
+    for (const AnimFrame& f : frames) {
+        const AnimFrame& shown = f.repeatOf >= 0 ? frames[size_t(f.repeatOf)] : f;
+        placed.frames.push_back(shown.picture);
+        placed.places.push_back({f.x, f.y});
+    }
+    Remember(name, std::move(placed));
 }
 
-void DataBuild::AddSound(const std::string& name, const PcmSound& sound, bool loop) {
+void DataBuild::Remember(const std::string& name, Placed placed) {
+    if (!options_.previewDir.empty()) placed_.emplace(name, std::move(placed));
+}
+
+void DataBuild::PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts) {
+    if (options_.previewDir.empty()) return;
+    RgbPicture screen{640, 480, std::vector<u8>(640 * 480 * 3, 96)};
+    for (const ScenePart& part : parts) {
+        auto it = placed_.find(part.name);
+        if (it == placed_.end() || part.frame >= it->second.frames.size()) {
+            throw DataError("scene " + scene + ": no picture " + part.name + " frame " + std::to_string(part.frame));
+        }
+        const IndexImage& image = it->second.frames[part.frame].Image();
+        const Point stored = it->second.places[part.frame];
+        const Point at{i16(stored.x + part.dx), i16(stored.y + part.dy)};
+        for (u32 y = 0; y < image.height; ++y) {
+            for (u32 x = 0; x < image.width; ++x) {
+                const i32 sx = at.x + i32(x), sy = at.y + i32(y);
+                const u8 index = image.At(x, y);
+                if (!index || sx < 0 || sy < 0 || sx >= 640 || sy >= 480) continue;
+                const Rgb c = it->second.palette.At(index);
+                u8* p = &screen.rgb[(size_t(sy) * 640 + size_t(sx)) * 3];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            }
+        }
+    }
+    Preview("scene_" + scene, screen);
+}
+
+void DataBuild::AddSound(const std::string& name, const PcmSound& sound, bool loop,
+                         const std::vector<SoundFileMarker>& markers) {
     AfcEncodeOptions options;
+    for (const SoundFileMarker& m : markers) {
+        if (m.frame > sound.Frames()) throw DataError("SOUN \"" + name + "\": marker " + m.name + " past the end");
+    }
+    options.extras.markers = markers;
     if (loop) {
         options.extras.loopStart = 0;
         options.extras.loopEnd = sound.Frames();

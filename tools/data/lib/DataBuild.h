@@ -16,6 +16,7 @@
 #include "tools/data/lib/VoiceMaker.h"
 #include "tools/lib/PackedFileWriter.h"
 #include "tools/lib/PcmSound.h"
+#include "tools/lib/SoundFileWriter.h"
 #include "tools/lib/VoiceTableBuilder.h"
 
 class Font;
@@ -53,7 +54,10 @@ class DataBuild {
     // 'ANMC': the frames' union is moved to (0, 0) and its top-left becomes the
     // placement, so the animation's bounds are where its frames stand.
     void AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette);
-    void AddSound(const std::string& name, const PcmSound& sound, bool loop = false);
+    // An effect or music ('SOUN'): looping over the whole sound when asked, with
+    // markers (named "#1" and the like) where screens wait for them.
+    void AddSound(const std::string& name, const PcmSound& sound, bool loop = false,
+                  const std::vector<SoundFileMarker>& markers = {});
     void AddRaw(const std::string& type, const std::string& name, std::vector<u8> bytes);
 
     // Resources of the source folder.
@@ -63,6 +67,17 @@ class DataBuild {
     void AddFonts();  // every font "FontNames.txt" names, from data/fonts
     // A font of data/fonts/ for drawing labels into pictures (a --solid one).
     Font& LabelFont(const std::string& file);
+
+    // A preview of a screen: the named bitmaps and animations (their frame `frame`)
+    // drawn in order at their places over a grey 640 x 480 screen, as "scene_<name>";
+    // (dx, dy) is where the program's code moves the picture.
+    struct ScenePart {
+        std::string name;
+        u32 frame = 0;
+        i16 dx = 0;
+        i16 dy = 0;
+    };
+    void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts);
 
     bool Has(const std::string& type, const std::string& name) const;
     // Writes Demo.dat and DemoLang.dat (with the voice table and the sorting table).
@@ -77,7 +92,16 @@ class DataBuild {
     std::string ReadSource(const std::string& relative) const;
     Font& FontByNumber(u32 number);
 
+    // Each picture added, where it stands, for scene previews.
+    struct Placed {
+        std::vector<Canvas> frames;
+        std::vector<Point> places;
+        DataPalette palette;
+    };
+    void Remember(const std::string& name, Placed placed);
+
     DataOptions options_;
+    std::map<std::string, Placed> placed_;
     std::ostream& log_;
     MemAllocator allocator_{"Data Build"};
     MemAllocator* previousAllocator_;

@@ -260,4 +260,12 @@ void BuildFrameworkGroup(DataBuild& data) {
     data.AddStrings("FontNames");
     data.AddFonts();
     data.AddVoices("framework");
+    data.PreviewScene("quit_dialog", {{"TS_Quit_BG.bmc"},
+                                      {"XX_DialogYes.amc"},
+                                      {"XX_DialogNo.amc"},
+                                      {"XX_BackArrow.amc", 0, 17, 5},
+                                      {"XX_HelpButton.amc"},
+                                      {"UI_Glows.amc", 0},
+                                      {"UI_Glows.amc", 1}});
+    data.PreviewScene("message_dialog", {{"TS_Misc_BG.bmc"}, {"XX_DialogOK.amc"}, {"XX_DialogClose.amc"}});
 }

@@ -10,6 +10,7 @@
 #include "engine/core/StringList.h"
 #include "engine/drawables/ItemList.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/data/NeedsWalker.h"
 #include "tools/data/lib/DataBuild.h"
 
 namespace {
@@ -59,6 +60,12 @@ TEST_F(FrameworkSetTest, DialogListsCoverTheScreenAndTextColoursShow) {
         const Rect* r = items.GetBounds();
         EXPECT_TRUE(r->left == 0 && r->top == 0 && r->right == 640 && r->bottom == 480) << list;
     }
+    // The dialogs press items 1 and 2 as buttons and set the texts of items 3 and 4.
+    using Kinds = std::map<u32, std::string>;
+    const Kinds dialog{{1, "ImageButton"}, {2, "ImageButton"}, {3, "Caption"}, {4, "Caption"}};
+    EXPECT_EQ(ItemKinds("TS_Quit.txt"), dialog);
+    EXPECT_EQ(ItemKinds("TS_Misc.txt"), dialog);
+    EXPECT_EQ(ItemKinds("TS_Status.txt"), (Kinds{{3, "Caption"}, {4, "Caption"}}));
     u32 size = 0;
     const u8* text = Block("PALX", "Text.act", &size);
     ASSERT_EQ(size, 256u * 4);

@@ -132,6 +132,11 @@ TEST_F(RefusalTest, ResourceRulesNameTheResource) {
              DataPalette("P.act").Set(254, {1, 2, 3});
          },
          "entry 254"},
+        {"a label in a smooth font",
+         [](DataBuild& d) {
+             Canvas(40, 20).Label(d.LabelFont("Sans14.fnt"), "Ok", {0, 0, 40, 20}, 10);
+         },
+         "smooth font"},
         {"a frame repeating itself",
          [](DataBuild& d) {
              d.AddAnimation("A.amc", {{Canvas(2, 2), 0, 0, 0}}, DataPalette("P.act"));

@@ -24,8 +24,9 @@ u32 TypeCode(const std::string& t) { return u32(u8(t[0])) << 24 | u32(u8(t[1])) 
 
 constexpr u32 kVoiceStreamBytes = 135168;
 
-// What the item-list checks found wrong, for the list being read.
+// What the item-list checks found wrong, and the kinds read, for the list being read.
 std::vector<std::string> gItemProblems;
+std::map<u32, std::string> gItemKinds;
 
 std::string FontProblem(u32 number) {
     StringList names("FontNames.str");
@@ -51,6 +52,7 @@ class ReadItem : public Drawable {
 // text, font, layout code and colour; face type and name, font, and with a font of 0
 // or more a caption.
 Drawable* ReadCaption(u32 item, const Rect* r, TextReader* reader) {
+    gItemKinds[item] = "Caption";
     String text;
     u32 font = 0;
     u16 layout = 0;
@@ -65,6 +67,7 @@ Drawable* ReadCaption(u32 item, const Rect* r, TextReader* reader) {
 }
 
 Drawable* ReadImageButton(u32 item, const Rect* r, TextReader* reader) {
+    gItemKinds[item] = "ImageButton";
     u32 type = 0;
     String face, caption;
     i32 font = -1;
@@ -84,6 +87,7 @@ Drawable* ReadImageButton(u32 item, const Rect* r, TextReader* reader) {
 
 std::string CheckItemList(const std::string& name) {
     gItemProblems.clear();
+    gItemKinds.clear();
     RegisterEngineItemKinds();
     RegisterItemCreator("Caption", ReadCaption, false);
     RegisterItemCreator("ImageButton", ReadImageButton, false);
@@ -178,6 +182,11 @@ std::string ResolveNumbers(const Need& need) {
 }
 
 }  // namespace
+
+std::map<u32, std::string> ItemKinds(const std::string& list) {
+    CheckItemList(list);
+    return gItemKinds;
+}
 
 std::string ResolveNeed(const Need& need) {
     if (need.kind == "VOICE") return ResolveVoice(need);

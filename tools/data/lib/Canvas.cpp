@@ -57,7 +57,25 @@ void Canvas::Glow(const Rect& r, const std::vector<u8>& colours) {
     }
 }
 
+namespace {
+
+// A smooth font's edge codes 1 to 3 land in 8-bit pictures as those very indices (the
+// shades), so labels take solid fonts only.
+void RequireSolidGlyphs(const Font& font, const std::string& text) {
+    for (char c : text) {
+        const FontGlyph* glyph = nullptr;
+        if (font.GetGlyph(u8(c), &glyph) != 0 || !glyph || !glyph->pixels) continue;
+        const u8* end = glyph->pixels + size_t(glyph->width) * glyph->height;
+        if (std::any_of(glyph->pixels, end, [](u8 p) { return p != 0 && p != 255; })) {
+            throw DataError("a label in a smooth font (make it with vintrel-font --solid)");
+        }
+    }
+}
+
+}  // namespace
+
 void Canvas::Label(Font& font, const std::string& text, const Rect& r, u8 colour, u8 justify) {
+    RequireSolidGlyphs(font, text);
     const FontHeader& h = font.GetHeader();
     const i16 height = h.lineHeight;
     const u32 lines = std::max<u32>(1, font.WrapText(text.c_str(), u16(r.right - r.left), 1000));

@@ -25,8 +25,6 @@ class PathStrings : public StringList {
 const u32 kMusic = FourCC("DFMU");
 const char* const kFirstTimeFlags[] = {"ASFT", "MUFT", "ABFT", "TNFT", "CVFT", "RAFT", "TRFT"};
 
-u32 Key(const char* text) { return FourCC(reinterpret_cast<const char(&)[5]>(*text)); }
-
 class PlayerDataFileTest : public RecordTest {
   protected:
     PlayerDataFileTest() : strings_(new PathStrings) {
@@ -64,19 +62,19 @@ TEST_F(PlayerDataFileTest, FlagsPutAgainStayInPlaceUnlessRemovedMeanwhile) {
     {
         PlayerDataFile player("Ann");
         u8 captions = 0;
-        ASSERT_EQ(player.Put(Key("SUBT"), &captions, 1), 0);
+        ASSERT_EQ(player.Put(KeyCode("SUBT"), &captions, 1), 0);
         for (const char* key : {"DFMU", "DFRA", "DFTR", "DFTN", "DFCV", "DFWK"}) {
             u32 zero = 0;
-            ASSERT_EQ(player.Put(Key(key), &zero, 4), 0);
+            ASSERT_EQ(player.Put(KeyCode(key), &zero, 4), 0);
         }
         ASSERT_EQ(player.Save(), 0);
-        for (const char* flag : kFirstTimeFlags) ASSERT_EQ(player.Put(Key(flag), nullptr, 0), 0);
+        for (const char* flag : kFirstTimeFlags) ASSERT_EQ(player.Put(KeyCode(flag), nullptr, 0), 0);
     }
     {
         PlayerDataFile player("Ann");
-        ASSERT_EQ(player.Remove(Key("MUFT")), 0);
-        EXPECT_FALSE(player.Has(Key("MUFT")));
-        for (const char* flag : kFirstTimeFlags) ASSERT_EQ(player.Put(Key(flag), nullptr, 0), 0);
+        ASSERT_EQ(player.Remove(KeyCode("MUFT")), 0);
+        EXPECT_FALSE(player.Has(KeyCode("MUFT")));
+        for (const char* flag : kFirstTimeFlags) ASSERT_EQ(player.Put(KeyCode(flag), nullptr, 0), 0);
     }
     EXPECT_EQ(RecordKeys("Players/Ann.dat"),
               (std::vector<std::string>{"SUBT", "DFMU", "DFRA", "DFTR", "DFTN", "DFCV", "DFWK", "ASFT", "ABFT", "TNFT",

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/Types.h"
 #include "engine/resources/File.h"
@@ -25,6 +26,9 @@ using Bytes = std::vector<u8>;
 
 // A record as the tests compare it: the key's four characters and the value.
 using Record = std::pair<std::string, Bytes>;
+
+// The key of four characters as a code.
+inline u32 KeyCode(const std::string& key) { return LoadBE32(reinterpret_cast<const u8*>(key.data())); }
 
 inline std::string KeyText(u32 key) { return {char(key >> 24), char(key >> 16), char(key >> 8), char(key)}; }
 

@@ -87,6 +87,12 @@ TEST_F(PlayerDataFileTest, ExistsAndDelete) {
     { PlayerDataFile("Cat").Put(kMusic, "\1\0\0\0", 4); }
     EXPECT_TRUE(PlayerDataFile::Exists("Cat"));
     EXPECT_TRUE(PlayerDataFile::Exists("CAT")) << "names differing in ASCII case are one player";
+    {
+        FaultyFileSystem files;
+        files.Fail(Step::kDelete, kErrFileAccess, "Cat.dat");
+        EXPECT_EQ(PlayerDataFile::Delete("Cat"), kErrFileAccess);
+        EXPECT_TRUE(PlayerDataFile::Exists("Cat"));
+    }
     EXPECT_EQ(PlayerDataFile::Delete("Cat"), 0);
     EXPECT_FALSE(PlayerDataFile::Exists("Cat"));
 }
@@ -154,7 +160,7 @@ TEST_F(PlayerDataFileTest, FileNamesAreUtf8AndListedNamesComeBackInTheProgramsCo
 }
 
 TEST_F(PlayerDataFileTest, APlayerLoadedInAnotherCaseSavesIntoTheSameFile) {
-    WriteFile("Players/Bob.dat", {'D', 'F', 'M', 'U', 0, 0, 0, 4, 1, 0, 0, 0});
+    WriteFile("Players/Bob.dat", Blob{'D', 'F', 'M', 'U', 0, 0, 0, 4, 1, 0, 0, 0});
     {
         PlayerDataFile player("bob");
         u32 level = 0;
@@ -164,7 +170,7 @@ TEST_F(PlayerDataFileTest, APlayerLoadedInAnotherCaseSavesIntoTheSameFile) {
         ASSERT_EQ(player.Put(kMusic, &level, 4), 0);
     }
     EXPECT_EQ(Names("Players"), (std::vector<std::string>{"Bob.dat"}));
-    EXPECT_EQ(ReadFile("Players/Bob.dat"), (Bytes{'D', 'F', 'M', 'U', 0, 0, 0, 4, 4, 0, 0, 0}));
+    EXPECT_EQ(ReadFile("Players/Bob.dat"), (Blob{'D', 'F', 'M', 'U', 0, 0, 0, 4, 4, 0, 0, 0}));
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ void PutSet(PrefsFile& store, const std::vector<Record>& records) {
 }
 
 std::vector<Record> RecordSet(u8 seed, size_t big) {
-    Bytes name(256, 0);
+    Blob name(256, 0);
     name[0] = 'A' + seed;
     return {{"BRIT", {seed, 0, 0, 0}},
             {"PLAY", name},
-            {seed ? "VOLU" : "ASFT", seed ? Bytes{10, 0, 0, 0} : Bytes{}},
-            {"MURC", Bytes(big, u8(0x40 + seed))}};
+            {seed ? "VOLU" : "ASFT", seed ? Blob{10, 0, 0, 0} : Blob{}},
+            {"MURC", Blob(big, u8(0x40 + seed))}};
 }
 
 class RecordCrashTest : public RecordTest {};

@@ -13,14 +13,18 @@
 #include "engine/core/MemAllocator.h"
 #include "engine/resources/FileErrors.h"
 #include "game/framework/PrefsFile.h"
+#include "game/framework/RecordFileSystem.h"
 
 namespace {
 
 // A folder of this process's own for the file under test, removed at exit.
 struct ScratchFolder {
     ScratchFolder() {
+        // Memory-backed when the system has such a folder: the files are rewritten for
+        // every input.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vintrel-fuzz-records-XXXXXX";
+        std::string base = tmp && *tmp ? tmp : std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/vintrel-fuzz-records-XXXXXX";
         std::vector<char> text(pattern.begin(), pattern.end());
         text.push_back('\0');
         if (!mkdtemp(text.data())) std::abort();
@@ -40,6 +44,20 @@ std::vector<u8> ReadAll(const std::string& path) {
     return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The format is what is fuzzed, not the disk: syncs are skipped so that each input
+// takes microseconds rather than a disk's flush.
+class UnsyncedFile : public File {
+  public:
+    using File::File;
+    i16 Sync() override { return 0; }
+};
+
+class UnsyncedFiles : public RecordFileSystem {
+  public:
+    std::unique_ptr<File> MakeFile(const char* path) override { return std::make_unique<UnsyncedFile>(path); }
+    i16 SyncFolderOf(const char*) override { return 0; }
+};
+
 bool SameRecords(const PrefsFile& a, const PrefsFile& b) {
     if (a.RecordCount() != b.RecordCount()) return false;
     for (u32 i = 0; i < a.RecordCount(); ++i) {
@@ -56,6 +74,8 @@ bool SameRecords(const PrefsFile& a, const PrefsFile& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static MemAllocator allocator("Fuzz");
     gDefaultAllocator = &allocator;
+    static UnsyncedFiles files;
+    SetRecordFileSystem(&files);
     const std::string path = Folder() + "/Player.dat";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

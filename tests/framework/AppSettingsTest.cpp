@@ -63,7 +63,9 @@ TEST(AppSettingsTest, TheUserFolderComesFromTheEnvironment) {
 }
 
 TEST(AppSettingsTest, SetSettingsAreTheOnesInForce) {
-    SetAppSettings(AppSettings{"/tmp/kids"});
+    AppSettings settings;
+    settings.userFolder = "/tmp/kids";
+    SetAppSettings(settings);
     EXPECT_EQ(GetAppSettings().userFolder, "/tmp/kids");
     EXPECT_EQ(GetAppSettings().OptionsPath(), "/tmp/kids/Options");
 }

@@ -29,7 +29,9 @@ class PlayerDataFileTest : public RecordTest {
   protected:
     PlayerDataFileTest() : strings_(new PathStrings) {
         app_.strings = strings_;
-        SetAppSettings(AppSettings{root_});
+        AppSettings settings;
+        settings.userFolder = root_;
+        SetAppSettings(settings);
     }
 
     std::vector<std::string> RecordKeys(const std::string& relative) {

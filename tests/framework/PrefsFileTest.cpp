@@ -112,7 +112,7 @@ class SmallAllocator : public MemAllocator {
     int refused = 0;
 };
 
-TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocated) {
+TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocatedAndNoMemoryKeepsTheFile) {
     Blob file = Image({{"BRIT", Le32(5)}});
     file.insert(file.end(), {'P', 'L', 'A', 'Y', 0xFF, 0xFF, 0xFF, 0xF0, 'x', 'y'});
     WriteFile("Options", file);
@@ -125,6 +125,18 @@ TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocated) {
         EXPECT_EQ(RecordsOf(*store), (std::vector<Record>{{"BRIT", Le32(5)}}));
     }
     EXPECT_EQ(small.refused, 0);
+
+    // A sound value too big for the memory ends the load too, but the file is kept.
+    const Blob sound = Image({{"BRIT", Le32(5)}, {"MURC", Blob(70000, 7)}, {"VOLU", Le32(1)}});
+    WriteFile("Options", sound);
+    {
+        i16 result = 0;
+        auto store = Loaded("Options", &result);
+        EXPECT_EQ(result, kErrNoMemory);
+        EXPECT_EQ(RecordsOf(*store), (std::vector<Record>{{"BRIT", Le32(5)}}));
+        EXPECT_EQ(store->Save(true), kErrNoMemory);
+    }
+    EXPECT_EQ(ReadFile("Options"), sound) << "the records after the failure are not lost";
     gDefaultAllocator = &allocator_;
 }
 

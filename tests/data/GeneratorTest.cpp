@@ -14,6 +14,9 @@
 #include "tools/data/lib/VoiceMaker.h"
 #include "tools/lib/AfcFileDecoder.h"
 #include "tools/lib/PackFolder.h"
+#include "tools/lib/PackedFileWriter.h"
+#include "tools/lib/SequenceTableWriter.h"
+#include "tools/lib/TextTables.h"
 
 namespace {
 
@@ -194,6 +197,37 @@ TEST_F(RefusalTest, SourceRulesNameTheFileAndLine) {
             EXPECT_EQ(message, "") << c.what;
         }
     }
+}
+
+TEST_F(RefusalTest, TextsArePackedInTheFormsTheirReadersTake) {
+    source.Write("text/RECT/R.rct", "{1, 2, 3, 4}, {{10, 0}} // two\n");
+    source.Write("text/ASEQ/S.seq", "{1, 0, 3, 2, 0, 0xFFFF, 0xFFFF}\n");
+    source.Write("text/KEYS/K.txt", "81, 81, 1, 1, 0\n5, 112, 0, 0, 0\r\n");
+    std::ostringstream log;
+    DataBuild data(options, log);
+    data.AddText("RECT", "R.rct");
+    data.AddText("ASEQ", "S.seq");
+    data.AddText("KEYS", "K.txt");
+    std::vector<PackedListing> entries;
+    std::string error;
+    u16 version = 0;
+    const std::vector<u8> file = data.MainFile();
+    ASSERT_TRUE(ListPackedFile(file, version, entries, error)) << error;
+    ASSERT_EQ(entries.size(), 3u);
+    auto bytesOf = [&](const PackedListing& e) {
+        return std::vector<u8>(file.begin() + e.offset, file.begin() + e.offset + e.size);
+    };
+    EXPECT_EQ(bytesOf(entries[0]), BuildRectTable({{1, 2, 3, 4}, {11, 2, 13, 4}}));
+    std::vector<SequenceRecordSpec> records;
+    ASSERT_TRUE(ParseSequenceRecords("{1, 0, 3, 2, 0, 0xFFFF, 0xFFFF}", records, error)) << error;
+    EXPECT_EQ(bytesOf(entries[1]), BuildSequenceTable(records));
+    const std::vector<u8> keys = bytesOf(entries[2]);
+    EXPECT_EQ(std::string(keys.begin(), keys.end()), "81, 81, 1, 1, 0\r\n5, 112, 0, 0, 0\r\n")
+        << "lines end in CR LF, as the text readers expect, and are not doubled";
+
+    source.Write("text/RECT/Bad.rct", "{1, 2, 3}\n");
+    EXPECT_NE(Refusal([](DataBuild& d) { d.AddText("RECT", "Bad.rct"); }).find("Bad.rct"), std::string::npos);
+    EXPECT_NE(Refusal([](DataBuild& d) { d.AddText("ITM#", "Missing.txt"); }), "");
 }
 
 // The mouth positions of a coded line: the LIPS chunk's bytes.

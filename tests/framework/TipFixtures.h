@@ -7,6 +7,7 @@
 
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/drawables/Font.h"
+#include "engine/drawables/Stage.h"
 #include "tests/drawables/FontFixtures.h"
 #include "tests/drawables/ItemFixtures.h"
 
@@ -27,6 +28,16 @@ inline std::unique_ptr<OffscreenBitmap> SolidImage(u16 width, u16 height, u8 col
     auto image = std::make_unique<OffscreenBitmap>(width, height, 8, 0);
     image->Fill(colour);
     return image;
+}
+
+// Whether the sprite is a member of the stage, and whether the stage owns it.
+inline bool OnStage(const Stage& stage, const Sprite* sprite, bool* owned = nullptr) {
+    for (auto* n = stage.members.First(); n != stage.members.Head(); n = n->next) {
+        if (n->item.sprite != sprite) continue;
+        if (owned) *owned = n->item.owned != 0;
+        return true;
+    }
+    return false;
 }
 
 class TipTest : public ItemTest {

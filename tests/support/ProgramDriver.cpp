@@ -59,7 +59,7 @@ i16 ProgramDriver::Start() {
     settings.renderFrameRate = options_.renderFrameRate;
     settings.blendFrameRate = options_.blendFrameRate;
     PrepareProgram(settings);
-    app_ = new App;
+    app_ = options_.makeApp ? options_.makeApp() : new App;
     const i16 result = app_->Init(nullptr);
     if (result != 0) Shutdown();
     return result;

@@ -72,6 +72,7 @@ class ProgramTest : public ::testing::Test {
     }
     App& app() { return *driver->app(); }
 
-    std::unique_ptr<ProgramDriver> driver;
+    // The log outlives the driver, whose shut-down deletes logging screens.
     std::vector<std::string> log;
+    std::unique_ptr<ProgramDriver> driver;
 };

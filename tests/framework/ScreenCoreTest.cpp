@@ -262,6 +262,17 @@ TEST_F(ScreenCoreTest, TheCursorIsNotChangedInHelpMode) {
     EXPECT_EQ(GetAppCursor(), HelpCursor);
 }
 
+TEST_F(ScreenCoreTest, AScreenLeftInHelpModeLetsTheNextOneShowItsCursor) {
+    Title().helpMode = 1;
+    auto* next = new ReadyScreen(&log);
+    next->onEnter = [] { SetAppCursor(NormalCursor); };
+    Enter(next);
+    bool onStage = false;
+    for (auto* n = next->stage->members.First(); n != next->stage->members.Head(); n = n->next)
+        onStage |= n->item.sprite == NormalCursor;
+    EXPECT_TRUE(onStage);
+}
+
 TEST_F(ScreenCoreTest, ShutDownSavesAChangedPlayerFileButNotOptions) {
     auto* screen = new ReadyScreen(&log);
     Enter(screen);

@@ -302,3 +302,26 @@ TEST_F(ProgramStartTest, TheSaveTimerSavesAChangedPlayerFileEveryMinute) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameRateSettingTest, TheEnvironmentFixesBothRatesOnlyWhenBothRead) {
+    struct Case {
+        const char* text;
+        bool fixed;
+        unsigned render, blend;
+    };
+    for (const Case& c :
+         {Case{"17,8", true, 17, 8}, Case{"1000,0", true, 1000, 0}, Case{"", false, 0, 0}, Case{"30", false, 0, 0},
+          Case{"30,x", false, 0, 0}, Case{"2000,5", false, 0, 0}, Case{"18,9,1", false, 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        setenv("VINTREL_FRAME_RATES", c.text, 1);
+        const AppSettings settings = AppSettings::FromEnvironment();
+        EXPECT_EQ(settings.fixedFrameRates, c.fixed);
+        EXPECT_EQ(settings.renderFrameRate, c.render);
+        EXPECT_EQ(settings.blendFrameRate, c.blend);
+    }
+    unsetenv("VINTREL_FRAME_RATES");
+}
+
+}  // namespace

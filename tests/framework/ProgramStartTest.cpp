@@ -39,13 +39,6 @@ double FadeLevel(App& app) {
 
 i16 MasterVolume(App& app) { return app.soundChannels->Channel(0)->masterVolume; }
 
-// The platform's cursor counter: shown at 0 and above.
-int CursorCounter(platform::Platform& system) {
-    const int counter = system.ShowCursor(true) - 1;
-    system.ShowCursor(false);
-    return counter;
-}
-
 std::vector<u8> Level(u32 value) { return {u8(value), u8(value >> 8), u8(value >> 16), u8(value >> 24)}; }
 
 void WriteLevels(const std::string& userFolder, u32 brightness, u32 volume) {

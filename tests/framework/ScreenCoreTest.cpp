@@ -49,12 +49,6 @@ class ReadyScreen : public LoggingScreen {
     u32 key_;
 };
 
-int CursorCounter(platform::Platform& system) {
-    const int counter = system.ShowCursor(true) - 1;
-    system.ShowCursor(false);
-    return counter;
-}
-
 class ScreenCoreTest : public ProgramTest {
   protected:
     void SetUp() override { StartProgram(); }
@@ -62,12 +56,6 @@ class ScreenCoreTest : public ProgramTest {
     void Enter(Screen* screen) {
         app().ReplaceScreen(screen, 1);
         driver->Step();
-    }
-    int FullScreenCopies() {
-        int copies = 0;
-        for (const auto& copy : driver->system().Screen().copies)
-            copies += copy.dst.Width() == 640 && copy.dst.Height() == 480;
-        return copies;
     }
 };
 

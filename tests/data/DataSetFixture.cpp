@@ -3,12 +3,14 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/display/PaletteConverter.h"
 #include "engine/resources/BitmapConverters.h"
+#include "engine/startup/StandardServices.h"
 
 std::string TestSetFolder() { return VINTREL_DATA_TEST_DIR; }
 
 void DataSetTest::SetUp() {
     platform::SetCurrent(&headless_);
     gDefaultAllocator = &allocator_;
+    InstallEngineServices();  // as the program does: fonts are found by their numbers
     app_ = new Application;
     app_->timerQueue = new TimerQueue(16);
     app_->resources = new ResourceManager;

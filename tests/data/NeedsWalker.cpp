@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "engine/core/Application.h"
 #include "engine/core/ByteOrder.h"
@@ -13,10 +14,12 @@
 #include "engine/drawables/Font.h"
 #include "engine/drawables/ItemCreator.h"
 #include "engine/drawables/ItemList.h"
+#include "engine/drawables/SmoothFont.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundPlayList.h"
 #include "engine/sound/VoiceTable.h"
+#include "game/framework/ProgramItemKinds.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ constexpr u32 kVoiceStreamBytes = 135168;
 // What the item-list checks found wrong, and the kinds read, for the list being read.
 std::vector<std::string> gItemProblems;
 std::map<u32, std::string> gItemKinds;
+std::set<u32> gItemFonts;
 
 std::string FontProblem(u32 number) {
     StringList names("FontNames.str");
@@ -63,6 +67,7 @@ Drawable* ReadCaption(u32 item, const Rect* r, TextReader* reader) {
         return nullptr;
     }
     NoteItem(item, FontProblem(font));
+    gItemFonts.insert(font);
     return new ReadItem(r);
 }
 
@@ -81,13 +86,48 @@ Drawable* ReadImageButton(u32 item, const Rect* r, TextReader* reader) {
         NoteItem(item, std::string("its face ") + face.CStr() + " does not load");
     }
     ReleaseResource(block);
-    if (font >= 0) NoteItem(item, FontProblem(u32(font)));
+    if (font >= 0) {
+        NoteItem(item, FontProblem(u32(font)));
+        gItemFonts.insert(u32(font));
+    }
     return new ReadItem(r);
+}
+
+// The program's own creators then build the list with the fonts it names loaded, as
+// the program has them: every record must give its item.
+std::string BuildWithProgramKinds(const std::string& name) {
+    std::vector<std::unique_ptr<Font>> fonts;
+    StringList names("FontNames.str");
+    for (u32 number : gItemFonts) {
+        const char* file = nullptr;
+        if (names.GetStringPtr(u16(number), &file) != 0 || !file) continue;
+        fonts.push_back(std::make_unique<SmoothFont>(number, file));
+        gApplication->AddFont(fonts.back().get());
+    }
+    RegisterProgramItemKinds();
+    std::string problems;
+    {
+        ItemList list(name.c_str(), nullptr, false);
+        for (const auto& [number, kind] : gItemKinds) {
+            if (!list.GetItem(number)) problems += "item " + std::to_string(number) + " (" + kind + ") is not built; ";
+        }
+    }
+    UnregisterProgramItemKinds();
+    // The fonts are this walk's: they leave the application's list unharmed.
+    for (auto* node = gApplication->fonts.First(); node != gApplication->fonts.Head();) {
+        auto* next = node->next;
+        if (std::any_of(fonts.begin(), fonts.end(), [&](const auto& f) { return f.get() == node->item; })) {
+            ListEraseNode(node);
+        }
+        node = next;
+    }
+    return problems;
 }
 
 std::string CheckItemList(const std::string& name) {
     gItemProblems.clear();
     gItemKinds.clear();
+    gItemFonts.clear();
     RegisterEngineItemKinds();
     RegisterItemCreator("Caption", ReadCaption, false);
     RegisterItemCreator("ImageButton", ReadImageButton, false);
@@ -102,6 +142,7 @@ std::string CheckItemList(const std::string& name) {
     std::string problems;
     for (const std::string& p : gItemProblems) problems += (problems.empty() ? "" : "; ") + p;
     if (problems.empty() && items == 0) problems = "the item list reads no item";
+    if (problems.empty()) problems = BuildWithProgramKinds(name);
     return problems;
 }
 

@@ -286,6 +286,9 @@ TEST(VoiceLineTest, SpokenLinesDecodeToTheirSpeechWithMovingMouths) {
     EXPECT_TRUE(std::any_of(lips.begin(), lips.end(), [](u8 m) { return (m >> 4) > 2; })) << "open in speech";
     EXPECT_LE(lips.back() >> 4, 1) << "closed in the silence at the end";
     EXPECT_THROW(maker.Make("nobody", "Hi.", ""), DataError);
+    for (const char* speaker : {"telvo", "bolbo", "skiv", "k2vo", "nyee", "announcer", "narrator"}) {
+        EXPECT_GT(maker.Speak(speaker, "Hello.").Frames(), 0u) << speaker << "'s voice exists";
+    }
 }
 
 }  // namespace

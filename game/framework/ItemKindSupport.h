@@ -4,14 +4,13 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Types.h"
 #include "engine/display/DrawPort.h"
+#include "game/framework/SharedAssets.h"
 
 class AnimatedImage;
 class EventHandler;
 class Font;
 class String;
 
-// Text items draw in the shared text palette.
-constexpr u32 kTextPaletteSlot = 99;
 // Opaque text.
 constexpr u8 kFullBlend = 32;
 

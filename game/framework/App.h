@@ -3,10 +3,10 @@
 // data libraries, the sorting table, the Options file and the current player's file,
 // the screen commands and the stack of suspended screens, the cursor state and the
 // drawing speeds measured at start-up.
-#include "engine/core/Application.h"
-#include "engine/core/Geometry.h"
 #include <string>
 
+#include "engine/core/Application.h"
+#include "engine/core/Geometry.h"
 #include "engine/core/Types.h"
 
 class AfcSound;
@@ -31,10 +31,6 @@ constexpr u16 kCursorSpriteThreshold = 16000;  // above it the program's cursor 
 constexpr u16 kMaxCursorCount = 32000;
 constexpr u16 kHelpKey = 5;
 constexpr u16 kQuitCommand = 81;
-
-// Fixed drawing speeds instead of the start-up's measurement (VINTREL_FRAME_RATES).
-void SetFixedFrameRates(u32 render, u32 blend);
-void ClearFixedFrameRates();
 
 class App : public Application {
   public:
@@ -121,7 +117,6 @@ class App : public Application {
     void OpenOptions();
     void CloseRecordFiles();
     void SavePlayerFile();
-    i16 StartProgram();
     void ApplyOptions();
     void RunScreenCommand();
     void Replace();

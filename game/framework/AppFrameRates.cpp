@@ -12,6 +12,7 @@
 #include "engine/display/PaletteManager.h"
 #include "engine/drawables/DrawableImage.h"
 #include "game/framework/App.h"
+#include "game/framework/AppSettings.h"
 #include "game/framework/Screen.h"
 
 namespace {
@@ -20,17 +21,6 @@ constexpr int kPasses = 12;
 constexpr u32 kMaxRate = 1000;
 constexpr u32 kMeasureSlot = 1;
 constexpr u8 kHalfBlend = 16;
-
-struct FixedRates {
-    bool set = false;
-    u32 render = 0;
-    u32 blend = 0;
-};
-
-FixedRates& Fixed() {
-    static FixedRates rates;
-    return rates;
-}
 
 // Frames a second of twelve passes; a clock that did not move (or went back) and
 // anything faster count as the top rate.
@@ -50,14 +40,11 @@ double Timed(Body body) {
 
 }  // namespace
 
-void SetFixedFrameRates(u32 render, u32 blend) { Fixed() = FixedRates{true, render, blend}; }
-
-void ClearFixedFrameRates() { Fixed() = FixedRates{}; }
-
 void App::MeasureFrameRates() {
-    if (Fixed().set) {
-        renderFrameRate = Fixed().render;
-        blendFrameRate = Fixed().blend;
+    const AppSettings& settings = GetAppSettings();
+    if (settings.fixedFrameRates) {
+        renderFrameRate = settings.renderFrameRate;
+        blendFrameRate = settings.blendFrameRate;
         return;
     }
     DirtyBitmap* screen = display ? display->GetScreen() : nullptr;

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -18,6 +19,16 @@ std::string HomeFolder() {
     if (!home.empty()) return home;
     const passwd* entry = getpwuid(getuid());
     return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+// "render,blend", each 0 to 1000; anything else fixes nothing.
+void ReadFrameRates(const std::string& text, AppSettings& settings) {
+    unsigned render = 0, blend = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%u,%u%c", &render, &blend, &end) != 2 || render > 1000 || blend > 1000) return;
+    settings.fixedFrameRates = true;
+    settings.renderFrameRate = render;
+    settings.blendFrameRate = blend;
 }
 
 std::optional<AppSettings>& Installed() {
@@ -40,6 +51,8 @@ AppSettings AppSettings::FromEnvironment() {
     }
     // "/data/" and "/data" are one folder; the files' paths add their own separator.
     while (!settings.userFolder.empty() && settings.userFolder.back() == '/') settings.userFolder.pop_back();
+    settings.dataFolder = Environment("VINTREL_DATA_DIR");
+    ReadFrameRates(Environment("VINTREL_FRAME_RATES"), settings);
     return settings;
 }
 

@@ -9,6 +9,14 @@ struct AppSettings {
     // $HOME/.local/share/vintrel, the password database's home folder standing in for
     // an unset or empty HOME.
     std::string userFolder;
+    // The folder of the data files: $VINTREL_DATA_DIR; empty for "Data" beside the
+    // executable.
+    std::string dataFolder;
+    // Drawing speeds that replace the start-up's measurement: $VINTREL_FRAME_RATES as
+    // "render,blend" (two numbers from 0 to 1000).
+    bool fixedFrameRates = false;
+    unsigned renderFrameRate = 0;
+    unsigned blendFrameRate = 0;
 
     static AppSettings FromEnvironment();
 

@@ -6,12 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
+#include "game/framework/AppSettings.h"
 
-std::string& DataFolderOverride() {
-    static std::string folder;
-    return folder;
-}
+namespace {
 
 std::string ExecutableFolder() {
     std::error_code error;
@@ -45,10 +42,9 @@ const char* FixedString(u16 id) {
 
 }  // namespace
 
-void SetDataFolderOverride(const std::string& folder) { DataFolderOverride() = folder; }
-
 std::string ProgramDataFolder() {
-    if (!DataFolderOverride().empty()) return DataFolderOverride();
+    const std::string& chosen = GetAppSettings().dataFolder;
+    if (!chosen.empty()) return chosen;
     return ExecutableFolder() + "/Data";
 }
 

@@ -21,7 +21,5 @@ enum ProgramString : u16 {
 // the characters copied, 0 for a string the table does not hold (an empty text).
 u32 LoadStringA(u16 id, char* buffer, u32 size);
 
-// The data folder: VINTREL_DATA_DIR-style override when one is set, else "Data" beside
-// the executable.
-void SetDataFolderOverride(const std::string& folder);  // empty: none
+// The data folder: the settings' one when set, else "Data" beside the executable.
 std::string ProgramDataFolder();

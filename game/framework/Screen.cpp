@@ -1,11 +1,13 @@
 #include "game/framework/Screen.h"
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Stage.h"
 #include "engine/sound/SoundPlayList.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/framework/SharedAssets.h"
 
 namespace {
@@ -139,6 +141,17 @@ void Screen::ExitHelpMode() {
     StopHelp();
 }
 
-void Screen::ReadDifficulty() {}
+void Screen::ReadDifficulty() {
+    App* app = TheApp();
+    if (!app || !app->playerFile) return;
+    u8 bytes[4];
+    difficulty = app->playerFile->Get(GetDifficultyKey(), bytes, sizeof bytes) == 0 ? LoadLE32(bytes) : 1;
+}
 
-void Screen::StoreDifficulty() {}
+void Screen::StoreDifficulty() {
+    App* app = TheApp();
+    if (!app || !app->playerFile) return;
+    u8 bytes[4];
+    StoreLE32(bytes, difficulty);
+    app->playerFile->Put(GetDifficultyKey(), bytes, sizeof bytes);
+}

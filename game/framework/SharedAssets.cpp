@@ -37,10 +37,18 @@ struct SharedPalette {
 };
 
 constexpr SharedPalette kPalettes[] = {
-    {99, "Text.act"},           {97, "Intro_Glows.act"},      {96, "Cursor.act"},
-    {98, "XX_Button.act"},      {95, "TS_Dialogs.act"},       {94, "UI_Cert_Button.act"},
-    {93, "AS_Rollover.act"},    {92, "UI_Textbox_Green.act"}, {91, "UI_Textbox_Yellow.act"},
-    {90, "UI_Textbox_Orange.act"}, {89, "UI_Textbox_Blue.act"}, {88, "UI_Textbox_Purple.act"},
+    {99, "Text.act"},
+    {97, "Intro_Glows.act"},
+    {96, "Cursor.act"},
+    {98, "XX_Button.act"},
+    {95, "TS_Dialogs.act"},
+    {94, "UI_Cert_Button.act"},
+    {93, "AS_Rollover.act"},
+    {92, "UI_Textbox_Green.act"},
+    {91, "UI_Textbox_Yellow.act"},
+    {90, "UI_Textbox_Orange.act"},
+    {89, "UI_Textbox_Blue.act"},
+    {88, "UI_Textbox_Purple.act"},
 };
 
 PaletteManager* Palettes() {

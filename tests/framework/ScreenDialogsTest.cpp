@@ -10,8 +10,10 @@
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Font.h"
 #include "engine/drawables/ImageButton.h"
+#include "engine/drawables/ItemCreator.h"
 #include "engine/drawables/ItemList.h"
 #include "engine/drawables/Stage.h"
+#include "engine/sound/SoundChannelManager.h"
 #include "game/framework/AlphaDialog.h"
 #include "game/framework/App.h"
 #include "game/framework/CheckBoxHilite.h"
@@ -99,6 +101,7 @@ TEST_F(ScreenDialogsTest, EscapeAnswersNoAndTheScreenGoesOnWhereItWas) {
     EXPECT_EQ(DialogsSeen(), 1);
     // Escape pressed No: its pressed look for 0.1 s, then its click.
     EXPECT_GE(spent, 100u);
+    EXPECT_TRUE(app()->soundChannels->IsSoundPlaying(8));
     EXPECT_EQ(app()->running, 1);
     EXPECT_FALSE(Paused());
     EXPECT_EQ(host->pauseCount, 0);
@@ -125,6 +128,7 @@ TEST_F(ScreenDialogsTest, TheMessageDialogClosesOnReturnThroughItsOnlyButton) {
     });
     host->ShowMessageDialog("A title", "A message");
     EXPECT_EQ(StepsLeft(), 0);
+    EXPECT_TRUE(app()->soundChannels->IsSoundPlaying(8));
     EXPECT_EQ(FontCount(40), 0);
     EXPECT_EQ(app()->modalDepth, 0);
     EXPECT_EQ(app()->running, 1);
@@ -319,6 +323,11 @@ TEST_F(ScreenDialogsTest, TheFixtureListBuildsEachOfTheProgramsKinds) {
                   20 + font->TextWidth(" ", 1) + font->TextWidth("Captions", 90000000));
     }
     app()->RemoveFont(7);
+    const char* kinds[] = {"CheckBoxHilite", "DifficultyButton", "FileEditText", "RadioButtonHilite", "SliderHilite"};
+    for (const char* kind : kinds) EXPECT_NE(FindItemCreator(kind), nullptr) << kind;
+    host = nullptr;
+    driver.Shutdown();
+    for (const char* kind : kinds) EXPECT_EQ(FindItemCreator(kind), nullptr) << kind;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/drawables/Caption.h"
+#include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Font.h"
 #include "engine/drawables/ImageButton.h"
@@ -192,6 +193,38 @@ TEST_F(ScreenDialogsTest, TheStatusBoxIsOneBoxWithOneFontAndPausesNothing) {
     host->HideStatus();
     EXPECT_EQ(FontCount(40), 1);
     app()->RemoveFont(40);
+}
+
+TEST_F(ScreenDialogsTest, ItemSetUpSkipsItemsOfAnotherKindAndGivesAMissingStringAnEmptyText) {
+    ASSERT_NE(host, nullptr);
+    app()->LoadFont(7);
+    {
+        AlphaDialog dialog("TS_Quit.txt", 1, kPicture, "TS_Quit_BG.bmc");
+        Screen::SetDialogItemText(dialog, 3, 125);
+        Screen::SetDialogItemText(dialog, 4, 9999);
+        // A button has no text setter of that kind, a caption no button caption.
+        Screen::SetDialogItemText(dialog, 1, 158);
+        Screen::SetDialogButtonText(dialog, 3, 156);
+        Screen::SetDialogItemLook(dialog, 3);
+        // Items the list lacks.
+        Screen::SetDialogItemText(dialog, 9, 125);
+        Screen::SetDialogButtonText(dialog, 9, 156);
+        auto text = [&](u32 n) {
+            String s;
+            dynamic_cast<Caption*>(dialog.GetItem(n))->GetText(s);
+            return std::string(s.CStr());
+        };
+        EXPECT_EQ(text(3), "Quit");
+        EXPECT_EQ(text(4), "");
+        auto* yes = dynamic_cast<ImageButton*>(dialog.GetItem(1));
+        ASSERT_NE(yes, nullptr);
+        EXPECT_STREQ(yes->captionText.CStr(), "");
+        // A picture of a type no still picture has: an empty one, the dialog still works.
+        AlphaDialog wrongPicture("TS_Quit.txt", 1, FourCC("PALX"), "TS_Quit_BG.bmc");
+        EXPECT_EQ(wrongPicture.picture->GetBounds()->right, 0);
+        EXPECT_NE(wrongPicture.GetItem(1), nullptr);
+    }
+    app()->RemoveFont(7);
 }
 
 class StubbornDialog : public AlphaDialog {

@@ -52,9 +52,9 @@ TEST_F(ProgramItemKindsTest, AnImageButtonLiesWhereItsFaceIsWithTheProgramsCapti
         const char* fields;
         bool made;
     };
-    for (const Case& c : {Case{R"('ANMC', "XX_HelpButton.amc", -1)", true},
-                          Case{R"('ANMC', "XX_HelpButton.amc", 77, "Help")", true},
-                          Case{R"('ANMC', "XX_HelpButton.amc", 5)", false}}) {
+    for (const Case& c :
+         {Case{R"('ANMC', "XX_HelpButton.amc", -1)", true}, Case{R"('ANMC', "XX_HelpButton.amc", 77, "Help")", true},
+          Case{R"('ANMC', "XX_HelpButton.amc", 5)", false}}) {
         SCOPED_TRACE(c.fields);
         auto alone = Create(CreateImageButtonItem, c.fields);
         auto* faceOnly = dynamic_cast<ImageButton*>(alone.get());

@@ -1,0 +1,48 @@
+#pragma once
+// A bare stage for the framework's drawables: a headless platform with its stepped
+// clock, an application with its allocator, timer queue and dispatcher, a 640 x 480
+// 16-bit display in either layout, the standard blitters, a resource manager over the
+// drawables' resources and font 23, and a stage at 12 frames a second. The palette
+// that shows the resources is in kWorldSlot.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/display/Display.h"
+#include "engine/drawables/Font.h"
+#include "engine/drawables/Stage.h"
+#include "engine/resources/PackedResFile.h"
+#include "engine/resources/ResourceManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+constexpr u32 kWorldSlot = 5;
+constexpr u32 kPageFontNumber = 23;
+
+class StageWorld {
+  public:
+    explicit StageWorld(bool is565 = true);
+    ~StageWorld();
+
+    // One stage frame: the clock moves one frame on and the main loop passes once.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // The screen image.
+    u16 Pixel(int x, int y);
+    void FillScreen(u16 value);
+    // The stored FONT resource of font 23.
+    std::vector<u8> PageFontBytes();
+
+    platform::HeadlessPlatform system;
+    std::unique_ptr<Application> app;
+    Display* display = nullptr;
+    ResourceManager* resources = nullptr;
+    std::unique_ptr<Stage> stage;
+
+  private:
+    std::string root_;
+    std::unique_ptr<PackedResFile> library_;
+    u32 now_ = 1000;
+};

@@ -22,7 +22,6 @@
 namespace {
 constexpr DisplayMode kScreenMode{640, 480, 16, 1};
 constexpr u32 kFrameMs = 84;
-const char* const kPageFontName = "FW_PageFont";
 
 std::vector<u8> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,5 +106,3 @@ void StageWorld::FillScreen(u16 value) {
     }
     screen->Unlock();
 }
-
-std::vector<u8> StageWorld::PageFontBytes() { return ReadFile(VINTREL_PAGE_FONT); }

@@ -18,6 +18,8 @@
 
 constexpr u32 kWorldSlot = 5;
 constexpr u32 kPageFontNumber = 23;
+// The FONT resource of font 23.
+constexpr const char* kPageFontName = "FW_PageFont";
 
 class StageWorld {
   public:
@@ -32,8 +34,6 @@ class StageWorld {
     // The screen image.
     u16 Pixel(int x, int y);
     void FillScreen(u16 value);
-    // The stored FONT resource of font 23.
-    std::vector<u8> PageFontBytes();
 
     platform::HeadlessPlatform system;
     std::unique_ptr<Application> app;

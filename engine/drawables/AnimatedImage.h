@@ -37,6 +37,7 @@ class AnimatedImage : public AnimationBase {
     // Empty at the frame's corner when the frame has no image.
     Rect* GetFrameRect(i32 frame) override;
 
+    // Frames of another kind than the blitter's keep theirs.
     void SetFrameBlitter(Blitter* blitter) override;
     void SetFrameBlitterNumber(u32 number) override;
     // Builds the frames from the animation block.

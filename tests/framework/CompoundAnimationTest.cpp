@@ -10,7 +10,6 @@
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/SequenceSprite.h"
 #include "game/framework/CompoundAnimation.h"
-#include "tests/framework/DrawableResources.h"
 #include "tests/framework/StageWorld.h"
 
 namespace {

@@ -34,7 +34,7 @@ class FrameMeterTest : public ::testing::Test {
     }
 
     StageWorld world;
-    Font font{kPageFontNumber, kPageFontName};
+    Font font{kPageFontNumber, kPageFontFile};
     const std::string text = "Find the red gem behind the door.";
 };
 

@@ -15,7 +15,6 @@
 #include "game/framework/CompoundAnimation.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
-#include "tests/framework/DrawableResources.h"
 #include "tests/framework/StageWorld.h"
 
 namespace {
@@ -268,6 +267,22 @@ TEST(GlowDrawingTest, AGlowAnimSpriteOverACompoundGlowsInEveryPart) {
     auto* part = dynamic_cast<AnimatedImage*>(compound->Part(2));
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(part->animation->GetImage(0)->GetBlitter(), GetBlitter(kBlitterRleBlended));
+}
+
+TEST(GlowDrawingTest, PlainFramesKeepTheirOwnBlitterAndDrawOpaque) {
+    StageWorld world;
+    world.stage->SetBackground(new Solid(kUnder), 1, 1);
+    // The shared back-arrow face has plain frames, which a run-length blitter cannot read.
+    auto* s = new GlowAnimSprite(FourCC("ANMC"), "XX_BackArrow.amc", nullptr, 10);
+    world.stage->AddDrawable(s, 1);
+    s->StartGlow(16);
+    world.Frames(2);
+    const Rect* r = s->GetBounds();
+    EXPECT_NE(world.Pixel(r->left + 5, r->top + 5), kUnder);
+    auto* frames = dynamic_cast<AnimatedImage*>(s->GetImage());
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->animation->GetImage(0)->GetKind(), 1);
+    EXPECT_NE(frames->animation->GetImage(0)->GetBlitter(), GetBlitter(kBlitterRleBlended));
 }
 
 }  // namespace

@@ -1,32 +1,20 @@
 #include "tests/framework/StageWorld.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/MemAllocator.h"
-#include "engine/core/ResourceBlock.h"
 #include "engine/core/WindowProc.h"
 #include "engine/display/BlitterRegistry.h"
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/DisplayWindow.h"
+#include "engine/display/PaletteConverter.h"
 #include "engine/display/PaletteManager.h"
 #include "engine/resources/BitmapConverters.h"
 #include "engine/startup/StandardServices.h"
-#include "tests/framework/DrawableResources.h"
-#include "tools/lib/PackedFileWriter.h"
 
 namespace {
 constexpr DisplayMode kScreenMode{640, 480, 16, 1};
 constexpr u32 kFrameMs = 84;
-
-std::vector<u8> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
-}
 }  // namespace
 
 StageWorld::StageWorld(bool is565) {
@@ -44,33 +32,26 @@ StageWorld::StageWorld(bool is565) {
     app->display = display;
     RegisterStandardBlitters();
     resources = new ResourceManager();
+    RegisterPaletteConverters(*resources);
     RegisterBitmapConverters(*resources);
-
-    PackedFileWriter writer;
-    std::string error;
-    for (DrawableResource& r : DrawableResources()) EXPECT_TRUE(writer.Add(r.type, r.name, r.bytes, error)) << error;
-    EXPECT_TRUE(writer.Add("FONT", kPageFontName, ReadFile(VINTREL_PAGE_FONT), error)) << error;
-    char pattern[] = "/tmp/vintrel-framework-XXXXXX";
-    root_ = mkdtemp(pattern);
-    const std::vector<u8> packed = writer.Build(0);
-    const std::string path = root_ + "/Demo.dat";
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-    library_ = std::make_unique<PackedResFile>(path.c_str());
-    EXPECT_EQ(resources->AddLibrary(library_.get()), 0);
-
-    const std::vector<PaletteEntry> colours = DrawablePalette();
-    EXPECT_TRUE(display->GetPaletteManager()->SetPalette(kWorldSlot, 0, u32(colours.size()), colours.data()));
+    const std::string folder = VINTREL_FIXTURE_DATA;
+    main_ = std::make_unique<PackedResFile>((folder + "/Demo.dat").c_str());
+    language_ = std::make_unique<PackedResFile>((folder + "/DemoLang.dat").c_str());
+    EXPECT_EQ(resources->AddLibrary(main_.get()), 0);
+    EXPECT_EQ(resources->AddLibrary(language_.get()), 0);
+    EXPECT_TRUE(display->GetPaletteManager()->LoadPalette(kWorldSlot, kDrawablesPalette));
     stage = std::make_unique<Stage>(12, nullptr);
     stage->ResumeUpdates();
 }
 
 StageWorld::~StageWorld() {
     stage.reset();
-    resources->RemoveLibrary(library_.get());
-    library_.reset();
+    display->GetPaletteManager()->ReleasePalette(kWorldSlot);
+    resources->RemoveLibrary(language_.get());
+    resources->RemoveLibrary(main_.get());
+    language_.reset();
+    main_.reset();
     delete resources;
-    std::filesystem::remove_all(root_);
     ClearBlitters();
     app->display = nullptr;
     delete display;

@@ -2,8 +2,8 @@
 // A bare stage for the framework's drawables: a headless platform with its stepped
 // clock, an application with its allocator, timer queue and dispatcher, a 640 x 480
 // 16-bit display in either layout, the standard blitters, a resource manager over the
-// drawables' resources and font 23, and a stage at 12 frames a second. The palette
-// that shows the resources is in kWorldSlot.
+// fixture set's two data files, and a stage at 12 frames a second. The drawables'
+// palette is in kWorldSlot.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +15,9 @@
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/framework/fixture/DrawableResources.h"
 
 constexpr u32 kWorldSlot = 5;
-constexpr u32 kPageFontNumber = 23;
-// The FONT resource of font 23.
-constexpr const char* kPageFontName = "FW_PageFont";
 
 class StageWorld {
   public:
@@ -42,7 +40,7 @@ class StageWorld {
     std::unique_ptr<Stage> stage;
 
   private:
-    std::string root_;
-    std::unique_ptr<PackedResFile> library_;
+    std::unique_ptr<PackedResFile> main_;
+    std::unique_ptr<PackedResFile> language_;
     u32 now_ = 1000;
 };

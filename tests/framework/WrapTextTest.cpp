@@ -14,7 +14,7 @@ namespace {
 // Font 23, noting where each line it draws starts and what it holds.
 class LineLog : public Font {
   public:
-    LineLog() : Font(kPageFontNumber, kPageFontName) {}
+    LineLog() : Font(kPageFontNumber, kPageFontFile) {}
 
     struct Line {
         Point start;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/PaletteManager.h"
 #include "game/framework/WrapText.h"
+#include "tests/drawables/GoldenPicture.h"
 #include "tests/framework/StageWorld.h"
 
 namespace {
@@ -156,6 +158,52 @@ TEST_F(WrapTextTest, LinesBelowTheOutlineTakeItsLastBand) {
     }
     EXPECT_GT(deep, 0);
     EXPECT_EQ(WrapText::BandIndent(200), 55);
+}
+
+const char kStory[] =
+    "The little boat sailed out of the harbour one grey morning, and the wind pushed it past the "
+    "lighthouse and the last of the rocks.\n\n"
+    "  On the open sea the waves grew tall. The captain, a small brown bear with a red scarf, held "
+    "the wheel with both paws and sang a song about fish-soup and warm blankets.\n"
+    "By noon the clouds had gone and the sun shone on the water like a thousand coins. A gull "
+    "landed on the mast and asked where they were going. \"To the island of seven hills,\" said the "
+    "bear, \"where the shapes grow on trees.\" The gull laughed, but it stayed all the same, and "
+    "together they watched for the first green hill to rise out of the sea.";
+
+// The page in 8-bit colours per channel, from the 5-6-5 screen.
+RgbPicture PageOnScreen(StageWorld& world, const Rect& r) {
+    RgbPicture picture{u32(r.right - r.left), u32(r.bottom - r.top), {}};
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const u16 p = world.Pixel(x, y);
+            const u32 red = p >> 11 & 31, green = p >> 5 & 63, blue = p & 31;
+            picture.rgb.insert(picture.rgb.end(),
+                               {u8(red << 3 | red >> 2), u8(green << 2 | green >> 4), u8(blue << 3 | blue >> 2)});
+        }
+    }
+    return picture;
+}
+
+TEST_F(WrapTextTest, TheShapePuzzlePagesMatchTheirPictures) {
+    constexpr u32 kTextSlot = 99;
+    ASSERT_TRUE(world.display->GetPaletteManager()->LoadPalette(kTextSlot, "Text.act"));
+    world.FillScreen(0xFFFF);
+    Font pageFont(kPageFontNumber, kPageFontFile);
+    ASSERT_TRUE(pageFont.IsValid());
+    struct Page {
+        Rect r;
+        u8 layout;
+        const char* picture;
+    };
+    for (const Page& page :
+         {Page{kLeftPage, 0, "ShapePuzzleLeftPage.png"}, Page{kRightPage, 2, "ShapePuzzleRightPage.png"}}) {
+        SCOPED_TRACE(page.picture);
+        WrapText text(kStory, &pageFont, &page.r, page.layout, 17, 0);
+        text.SetPaletteSlot(kTextSlot);
+        text.DrawToScreen(false, nullptr, false);
+        MatchGoldenPicture(PageOnScreen(world, page.r), std::string(VINTREL_FRAMEWORK_DATA) + "/" + page.picture);
+    }
+    world.display->GetPaletteManager()->ReleasePalette(kTextSlot);
 }
 
 }  // namespace

@@ -19,15 +19,15 @@
 
 namespace {
 
-// Takes every event and keeps a copy.
-class EventLog : public EventHandler {
+// Keeps the done events it is sent.
+class DoneLog : public EventHandler {
   public:
-    EventLog() : EventHandler(false, false, false, 0, 0) {}
+    DoneLog() : EventHandler(false, false, false, 0, 0) {}
     bool HandleEvent(Event* e) override {
-        events.push_back(*e);
+        done.push_back(*e);
         return true;
     }
-    std::vector<Event> events;
+    std::vector<Event> done;
 };
 
 // Paints the whole screen in one 16-bit value.
@@ -128,19 +128,19 @@ TEST_F(GlowTest, SingleRunsGiveTheirLevelsAndEndAsTheySay) {
 
 TEST_F(GlowTest, AFadeThatEndsTellsItsListenerWithTheSpriteAsParam) {
     GlowSprite* s = AddGlow();
-    EventLog listener;
+    DoneLog listener;
     s->doneEvent.target = &listener;
     s->FadeOut(3);
     world.Frames(10);
-    EXPECT_TRUE(listener.events.empty());
+    EXPECT_TRUE(listener.done.empty());
     world.Frame();
-    ASSERT_EQ(listener.events.size(), 1u);
-    EXPECT_EQ(listener.events[0].type, 60u);
-    EXPECT_EQ(listener.events[0].param, reinterpret_cast<std::intptr_t>(s));
+    ASSERT_EQ(listener.done.size(), 1u);
+    EXPECT_EQ(listener.done[0].type, 60u);
+    EXPECT_EQ(listener.done[0].param, reinterpret_cast<std::intptr_t>(s));
     EXPECT_FALSE(s->IsShown());
     EXPECT_EQ(s->glow.oneShot, 0);
     world.Frames(3);
-    EXPECT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.done.size(), 1u);
 }
 
 TEST_F(GlowTest, AHiddenSpriteKeepsItsLevel) {

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/WindowProc.h"
-#include "engine/display/BlitterRegistry.h"
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/DisplayWindow.h"
-#include "engine/display/PaletteConverter.h"
 #include "engine/display/PaletteManager.h"
-#include "engine/resources/BitmapConverters.h"
 #include "engine/startup/StandardServices.h"
 
 namespace {
@@ -20,25 +18,24 @@ constexpr u32 kFrameMs = 84;
 StageWorld::StageWorld(bool is565) {
     platform::SetCurrent(&system);
     system.DisplayConfig().format16 = is565 ? platform::Format565() : platform::Format555();
+    system.SetTime(now_);
     gDisplayWindow = platform::kNoWindow;
     gMarkerWindow = platform::kNoWindow;
-    system.SetTime(now_);
+    // The engine's own start-up: allocator, timers, dispatcher, converters, display
+    // and blitters, without sound.
+    InstallEngineServices();
     app = std::make_unique<Application>();
-    app->Init(nullptr);
-    display = new Display();
-    DisplayConfig config;
-    EXPECT_EQ(display->Init(&config), 0);
+    DisplayConfig displayConfig;
+    u8 noSound = 0;
+    AppConfig config{&displayConfig, &noSound};
+    EXPECT_EQ(app->Init(&config), 0);
+    display = app->display;
     EXPECT_EQ(display->SetMode(&kScreenMode), 0);
-    app->display = display;
-    RegisterStandardBlitters();
-    resources = new ResourceManager();
-    RegisterPaletteConverters(*resources);
-    RegisterBitmapConverters(*resources);
     const std::string folder = VINTREL_FIXTURE_DATA;
     main_ = std::make_unique<PackedResFile>((folder + "/Demo.dat").c_str());
     language_ = std::make_unique<PackedResFile>((folder + "/DemoLang.dat").c_str());
-    EXPECT_EQ(resources->AddLibrary(main_.get()), 0);
-    EXPECT_EQ(resources->AddLibrary(language_.get()), 0);
+    EXPECT_EQ(app->resources->AddLibrary(main_.get()), 0);
+    EXPECT_EQ(app->resources->AddLibrary(language_.get()), 0);
     EXPECT_TRUE(display->GetPaletteManager()->LoadPalette(kWorldSlot, kDrawablesPalette));
     stage = std::make_unique<Stage>(12, nullptr);
     stage->ResumeUpdates();
@@ -47,15 +44,13 @@ StageWorld::StageWorld(bool is565) {
 StageWorld::~StageWorld() {
     stage.reset();
     display->GetPaletteManager()->ReleasePalette(kWorldSlot);
-    resources->RemoveLibrary(language_.get());
-    resources->RemoveLibrary(main_.get());
+    app->resources->RemoveLibrary(language_.get());
+    app->resources->RemoveLibrary(main_.get());
+    app.reset();
     language_.reset();
     main_.reset();
-    delete resources;
-    ClearBlitters();
-    app->display = nullptr;
-    delete display;
-    app.reset();
+    SetEngineServices(nullptr);
+    // The teardown leaves the default allocator dangling; nothing uses it afterwards.
     gDefaultAllocator = nullptr;
     platform::SetCurrent(nullptr);
 }

@@ -35,8 +35,7 @@ class StageWorld {
 
     platform::HeadlessPlatform system;
     std::unique_ptr<Application> app;
-    Display* display = nullptr;
-    ResourceManager* resources = nullptr;
+    Display* display = nullptr;  // the application's
     std::unique_ptr<Stage> stage;
 
   private:

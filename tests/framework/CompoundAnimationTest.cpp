@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/SequenceSprite.h"
 #include "game/framework/CompoundAnimation.h"
@@ -152,6 +153,14 @@ TEST_F(CompoundTest, ASequenceSpritePlaysASequenceAcrossTwoParts) {
     // The second part's frame 1 is on the screen, where only it lies.
     const PaletteEntry e = DrawablePalette()[21];
     EXPECT_EQ(world.Pixel(190, 125), u16((e.red >> 3) << 11 | (e.green >> 2) << 5 | e.blue >> 3));
+}
+
+TEST_F(CompoundTest, MirroringASpriteOverACompoundLeavesItAsItIs) {
+    AnimSprite s(ThreeParts().release(), true, nullptr, 10);
+    const Rect before = *s.GetBounds();
+    s.Mirror();
+    EXPECT_EQ(*s.GetBounds(), before);
+    EXPECT_EQ(*static_cast<CompoundAnimation*>(s.GetImage())->Part(0)->GetBounds(), kFiveFramesRect);
 }
 
 }  // namespace

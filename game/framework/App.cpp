@@ -19,6 +19,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundOutput.h"
+#include "game/framework/BlackPalette.h"
 #include "game/framework/ProgramItemKinds.h"
 #include "game/framework/ProgramStrings.h"
 #include "game/framework/Screen.h"
@@ -178,8 +179,7 @@ void App::LoadSortingTable() {
 }
 
 void App::ClearScreenToBlack() {
-    const PaletteEntry black[256] = {};
-    display->SetPalette(0, 256, black);
+    SetBlackPalette(display);
     display->SetTitle("Vintrel");
     if (DirtyBitmap* screen = display->GetScreen()) {
         screen->Fill16(0);

@@ -5,6 +5,7 @@
 #include "engine/display/Display.h"
 #include "engine/display/Palette.h"
 #include "game/framework/App.h"
+#include "game/framework/BlackPalette.h"
 #include "game/framework/Screen.h"
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 // The old screen vanishes at once: black palette, black screen, one full copy.
 void BlackOut(Display* display) {
     if (!display) return;
-    const PaletteEntry black[256] = {};
-    display->SetPalette(0, 256, black);
+    SetBlackPalette(display);
     if (DirtyBitmap* screen = display->GetScreen()) {
         screen->Fill16(0);
         screen->ClearDirtyRects();

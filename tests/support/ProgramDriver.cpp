@@ -44,7 +44,7 @@ ProgramDriver::~ProgramDriver() {
     Shutdown();
     ClearScreenMakers();
     SetEngineServices(nullptr);
-    platform::SetCurrent(nullptr);
+    if (platform::HasCurrent() && &platform::Current() == &system_) platform::SetCurrent(nullptr);
     std::error_code ignored;
     if (!userFolder_.empty()) std::filesystem::remove_all(userFolder_, ignored);
 }
@@ -59,7 +59,7 @@ i16 ProgramDriver::Start() {
     settings.renderFrameRate = options_.renderFrameRate;
     settings.blendFrameRate = options_.blendFrameRate;
     PrepareProgram(settings);
-    app_ = new App;
+    app_ = options_.makeApp ? options_.makeApp() : new App;
     const i16 result = app_->Init(nullptr);
     if (result != 0) Shutdown();
     return result;
@@ -99,6 +99,7 @@ bool ProgramDriver::RunUntil(const std::function<bool()>& condition, int maxPass
 
 void ProgramDriver::Shutdown() {
     if (!app_) return;
+    platform::SetCurrent(&system_);
     delete app_;
     app_ = nullptr;
     // The allocator went with the application.

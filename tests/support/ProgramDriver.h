@@ -26,6 +26,7 @@ struct ProgramDriverOptions {
     bool is565 = true;
     u32 stepMs = 10;
     u32 autoAdvanceMs = 1;
+    std::function<App*()> makeApp;  // null: a plain App
 };
 
 class ProgramDriver {

@@ -113,10 +113,32 @@ bool WrapText::Draw(DrawPort* port, const Rect* area) {
     DrawBackground(port, area);
     Font* font = GetFont();
     const u32 rotation = GetRotation();
-    if (!font || !IsTextRotation(rotation)) {
-        SelectDisplayPalette(0);
-        return true;
+    if (font && IsTextRotation(rotation)) DrawLines(font, rotation, port, area);
+    SelectDisplayPalette(0);
+    return true;
+}
+
+WrapText::PageLine WrapText::TakeLine(const Font* font, const char* p, i32 room) {
+    PageLine line{p, 0, 0, p, false};
+    while (*p) {
+        // A newline ends the line and goes with it; on its own it makes an empty line.
+        if (*p == '\n') {
+            line.next = p + 1;
+            line.afterNewline = true;
+            break;
+        }
+        const u32 length = WordLength(p);
+        const i32 width = font->TextWidth(p, length);
+        if (line.width + width > room) break;
+        line.width += width;
+        line.count += length;
+        p += length;
+        line.next = p;
     }
+    return line;
+}
+
+void WrapText::DrawLines(Font* font, u32 rotation, DrawPort* port, const Rect* area) {
     const FontHeader& metrics = font->GetHeader();
     const i32 ascent = metrics.ascent;
     // A font without a line height would never get past a word too wide for a line.
@@ -125,51 +147,22 @@ bool WrapText::Draw(DrawPort* port, const Rect* area) {
     const u8 layout = GetJustify();
 
     const char* p = Text().CStr();
-    const char* lineStart = p;
     i32 room = frame.firstWidth;
     i32 offset = ascent;
     u32 band = 0;
-    i32 w = 0;
-    u32 n = 0;
     while (*p && offset - ascent <= frame.heightLimit) {
-        bool ended = false;
-        bool afterNewline = false;
-        if (*p == '\n') {
-            ++p;
-            ended = afterNewline = true;
-        } else {
-            const u32 len = WordLength(p);
-            const i32 width = font->TextWidth(p, len);
-            if (w + width > room) {
-                ended = true;
-            } else {
-                w += width;
-                n += len;
-                p += len;
-                if (*p == '\n') {
-                    ++p;
-                    ended = afterNewline = true;
-                } else {
-                    ended = *p == 0;
-                }
-            }
+        const PageLine line = TakeLine(font, p, room);
+        if (line.count > 0) {
+            Point pen = PenFor(frame, rotation, layout, offset, band, room, line.width);
+            font->DrawText(rotation, port, &pen, line.start, GetTextColor(), GetLevel(), area, line.count);
         }
-        if (!ended) continue;
-        if (n > 0) {
-            Point pen = PenFor(frame, rotation, layout, offset, band, room, w);
-            font->DrawText(rotation, port, &pen, lineStart, GetTextColor(), GetLevel(), area, n);
-        }
+        p = line.next;
         band = BandOf(offset);
         room = kWidth[band] - kLineMargin;
-        w = 0;
-        n = 0;
         // A left-hand page keeps the spaces a line starts with after a newline.
-        if (!afterNewline || layout != 0) {
+        if (!line.afterNewline || layout != 0) {
             while (*p == ' ') ++p;
         }
-        lineStart = p;
         offset += lineStep;
     }
-    SelectDisplayPalette(0);
-    return true;
 }

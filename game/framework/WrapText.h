@@ -23,4 +23,18 @@ class WrapText : public Caption {
     static constexpr u32 kBandCount = 53;
     static i16 BandIndent(u32 band);
     static i16 BandWidth(u32 band);
+
+  private:
+    // One line's words: from start, count characters wide `width`; the next line's
+    // text starts at next (past a newline that ended this one).
+    struct PageLine {
+        const char* start;
+        u32 count;
+        i32 width;
+        const char* next;
+        bool afterNewline;
+    };
+    // As many whole words as fit in room, up to a newline or the end.
+    static PageLine TakeLine(const Font* font, const char* text, i32 room);
+    void DrawLines(Font* font, u32 rotation, DrawPort* port, const Rect* area);
 };

@@ -123,6 +123,8 @@ class App : public Application {
     void Push();
     void Pop();
     void TellPointer(Screen* screen);
+    // The current screen and the bottom stacked one leave; the App deletes its own.
+    void LeaveScreens();
     void CloseScreens();
     void CloseDataFiles();
     // A pending replace's screen that the newer request does not name.

@@ -49,12 +49,6 @@ class ReadyScreen : public LoggingScreen {
     u32 key_;
 };
 
-int CursorCounter(platform::Platform& system) {
-    const int counter = system.ShowCursor(true) - 1;
-    system.ShowCursor(false);
-    return counter;
-}
-
 class ScreenCoreTest : public ProgramTest {
   protected:
     void SetUp() override { StartProgram(); }
@@ -62,12 +56,6 @@ class ScreenCoreTest : public ProgramTest {
     void Enter(Screen* screen) {
         app().ReplaceScreen(screen, 1);
         driver->Step();
-    }
-    int FullScreenCopies() {
-        int copies = 0;
-        for (const auto& copy : driver->system().Screen().copies)
-            copies += copy.dst.Width() == 640 && copy.dst.Height() == 480;
-        return copies;
     }
 };
 
@@ -260,6 +248,17 @@ TEST_F(ScreenCoreTest, TheCursorIsNotChangedInHelpMode) {
     Title().helpMode = 0;
     SetAppCursor(HelpCursor);
     EXPECT_EQ(GetAppCursor(), HelpCursor);
+}
+
+TEST_F(ScreenCoreTest, AScreenLeftInHelpModeLetsTheNextOneShowItsCursor) {
+    Title().helpMode = 1;
+    auto* next = new ReadyScreen(&log);
+    next->onEnter = [] { SetAppCursor(NormalCursor); };
+    Enter(next);
+    bool onStage = false;
+    for (auto* n = next->stage->members.First(); n != next->stage->members.Head(); n = n->next)
+        onStage |= n->item.sprite == NormalCursor;
+    EXPECT_TRUE(onStage);
 }
 
 TEST_F(ScreenCoreTest, ShutDownSavesAChangedPlayerFileButNotOptions) {

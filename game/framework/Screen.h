@@ -11,6 +11,7 @@ class AfcSound;
 class Dialog;
 class EventDispatcher;
 class HelpButtonSprite;
+class Hilite;
 class RolloverTip;
 class SoundChannelManager;
 class SoundPlayList;
@@ -78,6 +79,17 @@ class Screen : public EventHandler {
     virtual void StopVoice();
     virtual bool HelpForItemAt(Point* where);
 
+    // The standard buttons at the interface layer, on the stage (so after Enter): the
+    // help button with its tip, the back arrow and the certificate button (made once).
+    void CreateStandardButtons(bool back, bool help);
+    void CreateCertificateButton();
+    // Only a hidden back button is shown, only a shown one hidden.
+    void ShowBackButton();
+    void HideBackButton();
+    // The stage owns the item, at the layer of its number; its events carry that
+    // number as their type.
+    void AddItem(Hilite* item);
+
     // Help mode: the help cursor and spoken help for the item under the pointer.
     void StopHelp();
     void ExitHelpMode();
@@ -135,6 +147,8 @@ class Screen : public EventHandler {
     Sprite* statusItems = nullptr;
 
   private:
+    void CreateHelpButton();
+    void CreateBackButton();
     void RedrawAfterPause();
     // The difficulty under GetDifficultyKey in the current player's file.
     void ReadDifficulty();

@@ -32,7 +32,8 @@ struct RandomRequest {
 };
 
 // Reads the records up to the one of the entry's song number into `request`, then
-// picks the form of the difficulty. True when that record was found.
+// picks the form of the difficulty. True when that record was found. The reader's
+// texts take their memory from gDefaultAllocator.
 bool ReadRequest(TextReader& reader, u32 entry, u32 difficulty, RandomRequest& request);
 // The same over the application's request file.
 bool ReadRequest(u32 entry, u32 difficulty, RandomRequest& request);

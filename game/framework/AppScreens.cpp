@@ -74,18 +74,8 @@ void App::Replace() {
     Screen* next = nextScreen;
     nextScreen = nullptr;
     if (currentScreen && noFade == 0) BlackOut(display);
-    if (stackDepth > 0) {
-        // The pushed screen belongs to the one under it, whose Leave deletes it.
-        currentScreen->Leave();
-        stackedScreens[0]->Leave();
-        delete stackedScreens[0];
-    } else if (currentScreen) {
-        currentScreen->Leave();
-        delete currentScreen;
-    }
+    LeaveScreens();
     currentScreen = next;
-    for (Screen*& stacked : stackedScreens) stacked = nullptr;
-    stackDepth = 0;
     if (currentScreen) {
         currentScreen->Enter();
         TellPointer(currentScreen);
@@ -123,8 +113,9 @@ void App::TellPointer(Screen* screen) {
     if (screen->dragOff == 0) screen->MouseMoved(&where);
 }
 
-void App::CloseScreens() {
+void App::LeaveScreens() {
     if (stackDepth > 0) {
+        // The pushed screen belongs to the one under it, whose Leave deletes it.
         currentScreen->Leave();
         stackedScreens[0]->Leave();
         delete stackedScreens[0];
@@ -135,6 +126,10 @@ void App::CloseScreens() {
     currentScreen = nullptr;
     for (Screen*& stacked : stackedScreens) stacked = nullptr;
     stackDepth = 0;
+}
+
+void App::CloseScreens() {
+    LeaveScreens();
     // Only a replace's screen is the App's; a pushed one is its pusher's.
     if (screenCommand == kCommandReplace) delete nextScreen;
     nextScreen = nullptr;

@@ -100,19 +100,25 @@ void PrefsFile::ClearChanged() {
 }
 
 i16 PrefsFile::Load() {
-    openError_ = 0;
+    readError_ = 0;
     if (name_.Length() == 0) return kErrFileBadName;
     std::unique_ptr<File> file = RecordFiles().MakeFile(name_.CStr());
     // Read access is enough: asking for write access too would make a read-only file
     // load as empty, and the next save would then replace it.
     if (i16 error = file->Open(File::kRead)) {
-        if (error != kErrFileNotFound) openError_ = error;
+        if (error != kErrFileNotFound) readError_ = error;
         return error;
     }
     i16 error = ReadRecords(*file);
     file->Close();
     // A damaged file is rewritten by the next save with the records that came through.
-    if (error) changed_ = 1;
+    // A sound one that could not be read to its end (no memory, a failing disk) is
+    // kept: rewriting it would lose the records after the failure.
+    if (error == kErrShortTransfer) {
+        changed_ = 1;
+    } else if (error) {
+        readError_ = error;
+    }
     return error;
 }
 
@@ -149,7 +155,7 @@ i16 PrefsFile::ReadRecord(File& file, u32& remaining) {
 i16 PrefsFile::Save(bool onlyIfChanged) {
     if (name_.Length() == 0) return kErrFileBadName;
     if (onlyIfChanged && !IsChanged()) return 0;
-    if (openError_) return openError_;
+    if (readError_) return readError_;
     String tempName(name_);
     MakeTempName(tempName);
     std::unique_ptr<File> temp = RecordFiles().MakeFile(tempName.CStr());

@@ -34,8 +34,9 @@ class PrefsFile : public PrefsStore {
     // leaves the store as it was. A file that ends inside a record gives
     // kErrShortTransfer (also for a length longer than the bytes left, before anything
     // is allocated); the records before it stay and the next save rewrites the file.
-    // A file that exists but cannot be opened gives the open's error, and later saves
-    // return that error without writing, so it is never replaced.
+    // A file that exists but cannot be opened, or whose reading fails otherwise (no
+    // memory for a value, a disk error), gives that error, and later saves return it
+    // without writing, so the file is never replaced.
     i16 Load() override;
     i16 Save(bool onlyIfChanged) override;
     // In the last part of the path: a name of 5 or more characters has its last four
@@ -58,7 +59,7 @@ class PrefsFile : public PrefsStore {
 
     String name_;
     u8 changed_ = 0;
-    // The error of a load that found the file but could not open it; saves refuse.
-    i16 openError_ = 0;
+    // The error of a load that found the file but could not read it; saves refuse.
+    i16 readError_ = 0;
     PtrList<PrefsRecord> records_{true};
 };

@@ -80,6 +80,9 @@ void Screen::Leave() {
     if (app && app->dispatcher == ownDispatcher) app->dispatcher = previousDispatcher;
     delete ownDispatcher;
     ownDispatcher = nullptr;
+    // Help mode ends with the screen: the App would keep the help cursor, and the next
+    // screen could not put its own cursor on its stage.
+    helpMode = 0;
     SetAppCursor(nullptr);
     delete stage;
     stage = nullptr;

@@ -12,7 +12,7 @@ const u32 kFlag = FourCC("ASFT");
 const u32 kMusic = FourCC("DFMU");
 
 // A record file image: each record's key and length big-endian, then its bytes.
-Bytes Image(const std::vector<Record>& records) {
+Blob Image(const std::vector<Record>& records) {
     ByteWriter out;
     for (const auto& [key, value] : records) {
         out.Bytes(key.data(), 4);
@@ -22,7 +22,7 @@ Bytes Image(const std::vector<Record>& records) {
     return out.Data();
 }
 
-Bytes Le32(u32 v) { return {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)}; }
+Blob Le32(u32 v) { return {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)}; }
 
 void PutU32(PrefsStore& store, u32 key, u32 value) { ASSERT_EQ(store.Put(key, Le32(value).data(), 4), 0); }
 
@@ -32,7 +32,7 @@ TEST_F(PrefsFileTest, SavesByteExactImagesInPutOrder) {
     PrefsFile store(At("Options").c_str());
     PutU32(store, kBrit, 5);
     ASSERT_EQ(store.Save(false), 0);
-    EXPECT_EQ(ReadFile("Options"), (Bytes{0x42, 0x52, 0x49, 0x54, 0, 0, 0, 4, 5, 0, 0, 0}));
+    EXPECT_EQ(ReadFile("Options"), (Blob{0x42, 0x52, 0x49, 0x54, 0, 0, 0, 4, 5, 0, 0, 0}));
 
     // A flag is its header alone; a record put again keeps its place.
     ASSERT_EQ(store.Put(kFlag, nullptr, 0), 0);
@@ -65,15 +65,15 @@ TEST_F(PrefsFileTest, TheFirstRecordOfARepeatedKeyIsTheOneUsed) {
 }
 
 TEST_F(PrefsFileTest, LoadsWhatTheFileHoldsUpToTheFirstFault) {
-    Bytes good = Image({{"BRIT", Le32(5)}, {"ASFT", {}}});
-    Bytes longLength = good;
+    Blob good = Image({{"BRIT", Le32(5)}, {"ASFT", {}}});
+    Blob longLength = good;
     longLength.insert(longLength.end(), {'V', 'O', 'L', 'U', 0, 0, 0, 5, 1, 2, 3, 4});
-    Bytes cutHeader = good;
+    Blob cutHeader = good;
     cutHeader.insert(cutHeader.end(), {'V', 'O', 'L'});
     struct Case {
         const char* what;
         bool present;
-        Bytes file;
+        Blob file;
         i16 result;
         std::vector<Record> records;
     };
@@ -112,8 +112,8 @@ class SmallAllocator : public MemAllocator {
     int refused = 0;
 };
 
-TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocated) {
-    Bytes file = Image({{"BRIT", Le32(5)}});
+TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocatedAndNoMemoryKeepsTheFile) {
+    Blob file = Image({{"BRIT", Le32(5)}});
     file.insert(file.end(), {'P', 'L', 'A', 'Y', 0xFF, 0xFF, 0xFF, 0xF0, 'x', 'y'});
     WriteFile("Options", file);
     SmallAllocator small;
@@ -125,6 +125,18 @@ TEST_F(PrefsFileTest, AHugeLengthEndsTheLoadBeforeAnythingIsAllocated) {
         EXPECT_EQ(RecordsOf(*store), (std::vector<Record>{{"BRIT", Le32(5)}}));
     }
     EXPECT_EQ(small.refused, 0);
+
+    // A sound value too big for the memory ends the load too, but the file is kept.
+    const Blob sound = Image({{"BRIT", Le32(5)}, {"MURC", Blob(70000, 7)}, {"VOLU", Le32(1)}});
+    WriteFile("Options", sound);
+    {
+        i16 result = 0;
+        auto store = Loaded("Options", &result);
+        EXPECT_EQ(result, kErrNoMemory);
+        EXPECT_EQ(RecordsOf(*store), (std::vector<Record>{{"BRIT", Le32(5)}}));
+        EXPECT_EQ(store->Save(true), kErrNoMemory);
+    }
+    EXPECT_EQ(ReadFile("Options"), sound) << "the records after the failure are not lost";
     gDefaultAllocator = &allocator_;
 }
 
@@ -150,7 +162,7 @@ TEST_F(PrefsFileTest, GetCopiesAtMostTheStoredValueAndLeavesTheBufferOnErrors) {
                    Case{kFlag, 1, kErrRecordIsFlag}, Case{kFlag, 0, kErrRecordIsFlag}}) {
         std::memset(buffer, 0xAA, sizeof buffer);
         EXPECT_EQ(store.Get(c.key, buffer, c.size), c.result) << KeyText(c.key) << " " << c.size;
-        EXPECT_EQ(Bytes(buffer, buffer + 8), Bytes(8, 0xAA)) << KeyText(c.key);
+        EXPECT_EQ(Blob(buffer, buffer + 8), Blob(8, 0xAA)) << KeyText(c.key);
     }
 }
 
@@ -170,7 +182,7 @@ TEST_F(PrefsFileTest, ASaveAfterLoadingRewritesTheFileAndASecondTouchesNothing) 
 
     // An empty file loads nothing, so there is nothing to rewrite; a fresh store
     // neither.
-    WriteFile("Empty", {});
+    WriteFile("Empty", Blob());
     auto empty = Loaded("Empty");
     ASSERT_EQ(empty->Save(true), 0);
     PrefsFile fresh(At("Fresh").c_str());
@@ -207,7 +219,7 @@ TEST_F(PrefsFileTest, TemporaryNames) {
 }
 
 TEST_F(PrefsFileTest, AFailedSaveKeepsTheOldFileAndTheChangedMarks) {
-    const Bytes old = Image({{"BRIT", Le32(5)}, {"VOLU", Le32(10)}});
+    const Blob old = Image({{"BRIT", Le32(5)}, {"VOLU", Le32(10)}});
     struct Case {
         const char* what;
         Step step;
@@ -254,7 +266,7 @@ TEST_F(PrefsFileTest, AFailedSaveKeepsTheOldFileAndTheChangedMarks) {
 }
 
 TEST_F(PrefsFileTest, AFileThatCannotBeOpenedIsNeverReplaced) {
-    const Bytes old = Image({{"BRIT", Le32(5)}});
+    const Blob old = Image({{"BRIT", Le32(5)}});
     WriteFile("Options", old);
     FaultyFileSystem files;
     files.Fail(Step::kOpen, kErrFileAccess, "Options");
@@ -284,10 +296,10 @@ TEST_F(PrefsFileTest, AFileRefusingWritesLoadsAndSavesThroughTheTemporaryFile) {
 TEST_F(PrefsFileTest, ADamagedFileIsRewrittenWithTheRecordsBeforeTheFault) {
     struct Case {
         const char* what;
-        Bytes file;
-        Bytes saved;
+        Blob file;
+        Blob saved;
     };
-    Bytes cut = Image({{"BRIT", Le32(5)}, {"VOLU", Le32(10)}});
+    Blob cut = Image({{"BRIT", Le32(5)}, {"VOLU", Le32(10)}});
     cut.resize(cut.size() - 2);
     for (const Case& c :
          {Case{"three bytes", {1, 2, 3}, {}}, Case{"cut in a value", cut, Image({{"BRIT", Le32(5)}})}}) {
@@ -319,7 +331,7 @@ TEST_F(PrefsFileTest, ChangedMarksFollowTheChanges) {
     EXPECT_EQ(store.RemoveAll(), 0);
     EXPECT_TRUE(store.IsChanged());
     ASSERT_EQ(store.Save(true), 0);
-    EXPECT_EQ(ReadFile("Options"), Bytes());
+    EXPECT_EQ(ReadFile("Options"), Blob());
 }
 
 TEST_F(PrefsFileTest, AnEmptyNameIsRefused) {
@@ -336,7 +348,7 @@ TEST_F(PrefsFileTest, SetValueMayBeGivenTheRecordsOwnData) {
     ASSERT_EQ(record.SetValue(value, 4), 0);
     ASSERT_EQ(record.SetValue(record.GetData(), 2), 0);
     const u8* data = static_cast<const u8*>(record.GetData());
-    EXPECT_EQ(Bytes(data, data + record.GetSize()), (Bytes{1, 2}));
+    EXPECT_EQ(Blob(data, data + record.GetSize()), (Blob{1, 2}));
     ASSERT_EQ(record.SetValue(nullptr, 0), 0);
     EXPECT_EQ(record.GetData(), nullptr);
     EXPECT_EQ(record.GetSize(), 0u);

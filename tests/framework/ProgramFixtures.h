@@ -52,6 +52,13 @@ class LoggingScreen : public Screen {
     u16 id_;
 };
 
+// The platform's cursor counter: the system's cursor shows at 0 and above.
+inline int CursorCounter(platform::Platform& system) {
+    const int counter = system.ShowCursor(true) - 1;
+    system.ShowCursor(false);
+    return counter;
+}
+
 // A fixture set written into a folder of its own after `change` had its say.
 class FixtureVariant {
   public:
@@ -71,6 +78,13 @@ class ProgramTest : public ::testing::Test {
         ASSERT_EQ(driver->StartAndSettle(), 0);
     }
     App& app() { return *driver->app(); }
+    // Copies of the whole 640 x 480 screen to the display since the copy log was cleared.
+    int FullScreenCopies() {
+        int copies = 0;
+        for (const auto& copy : driver->system().Screen().copies)
+            copies += copy.dst.Width() == 640 && copy.dst.Height() == 480;
+        return copies;
+    }
 
     // The log outlives the driver, whose shut-down deletes logging screens.
     std::vector<std::string> log;

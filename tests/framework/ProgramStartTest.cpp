@@ -39,13 +39,6 @@ double FadeLevel(App& app) {
 
 i16 MasterVolume(App& app) { return app.soundChannels->Channel(0)->masterVolume; }
 
-// The platform's cursor counter: shown at 0 and above.
-int CursorCounter(platform::Platform& system) {
-    const int counter = system.ShowCursor(true) - 1;
-    system.ShowCursor(false);
-    return counter;
-}
-
 std::vector<u8> Level(u32 value) { return {u8(value), u8(value >> 8), u8(value >> 16), u8(value >> 24)}; }
 
 void WriteLevels(const std::string& userFolder, u32 brightness, u32 volume) {
@@ -299,6 +292,29 @@ TEST_F(ProgramStartTest, TheSaveTimerSavesAChangedPlayerFileEveryMinute) {
     EXPECT_FALSE(std::filesystem::exists(path));
     driver->RunFor(15);
     EXPECT_EQ(driver->ReadUserFile("Players/Ana.dat"), Record("DFMU", {3, 0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameRateSettingTest, TheEnvironmentFixesBothRatesOnlyWhenBothRead) {
+    struct Case {
+        const char* text;
+        bool fixed;
+        unsigned render, blend;
+    };
+    for (const Case& c :
+         {Case{"17,8", true, 17, 8}, Case{"1000,0", true, 1000, 0}, Case{"", false, 0, 0}, Case{"30", false, 0, 0},
+          Case{"30,x", false, 0, 0}, Case{"2000,5", false, 0, 0}, Case{"18,9,1", false, 0, 0}}) {
+        SCOPED_TRACE(c.text);
+        setenv("VINTREL_FRAME_RATES", c.text, 1);
+        const AppSettings settings = AppSettings::FromEnvironment();
+        EXPECT_EQ(settings.fixedFrameRates, c.fixed);
+        EXPECT_EQ(settings.renderFrameRate, c.render);
+        EXPECT_EQ(settings.blendFrameRate, c.blend);
+    }
+    unsetenv("VINTREL_FRAME_RATES");
 }
 
 }  // namespace

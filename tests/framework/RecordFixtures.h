@@ -1,7 +1,7 @@
 #pragma once
-// Shared set-up of the record-file tests: a default allocator, a scratch folder that
-// is removed afterwards, file helpers, a file system whose files fail chosen steps,
-// and the records of a store as plain values.
+// Shared set-up of the record-file tests: the resource tests' scratch folder with more
+// file helpers, a file system whose files fail chosen steps, and the records of a
+// store as plain values.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,16 +15,20 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/MemAllocator.h"
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Types.h"
 #include "engine/resources/File.h"
 #include "game/framework/PrefsFile.h"
 #include "game/framework/RecordFileSystem.h"
+#include "tests/resources/ResourceFixtures.h"
 
-using Bytes = std::vector<u8>;
+using Blob = std::vector<u8>;
 
 // A record as the tests compare it: the key's four characters and the value.
-using Record = std::pair<std::string, Bytes>;
+using Record = std::pair<std::string, Blob>;
+
+// The key of four characters as a code.
+inline u32 KeyCode(const std::string& key) { return LoadBE32(reinterpret_cast<const u8*>(key.data())); }
 
 inline std::string KeyText(u32 key) { return {char(key >> 24), char(key >> 16), char(key >> 8), char(key)}; }
 
@@ -33,7 +37,7 @@ inline std::vector<Record> RecordsOf(const PrefsFile& store) {
     for (u32 i = 0; i < store.RecordCount(); ++i) {
         const PrefsRecord* r = store.RecordAt(i);
         const u8* data = static_cast<const u8*>(r->GetData());
-        records.emplace_back(KeyText(r->GetKey()), data ? Bytes(data, data + r->GetSize()) : Bytes());
+        records.emplace_back(KeyText(r->GetKey()), data ? Blob(data, data + r->GetSize()) : Blob());
     }
     return records;
 }
@@ -114,30 +118,8 @@ inline std::unique_ptr<File> FaultyFileSystem::MakeFile(const char* path) {
     return std::make_unique<FaultyFile>(path, *this);
 }
 
-class RecordTest : public ::testing::Test {
+class RecordTest : public ScratchTest {
   protected:
-    RecordTest() : allocator_("Test") {
-        gDefaultAllocator = &allocator_;
-        char pattern[] = "/tmp/vintrel-records-XXXXXX";
-        root_ = mkdtemp(pattern);
-    }
-    ~RecordTest() override {
-        std::filesystem::remove_all(root_);
-        gDefaultAllocator = nullptr;
-    }
-
-    std::string At(const std::string& relative) const { return root_ + "/" + relative; }
-
-    void WriteFile(const std::string& relative, const Bytes& data) const {
-        std::filesystem::path path = At(relative);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    }
-    Bytes ReadFile(const std::string& relative) const {
-        std::ifstream in(At(relative), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     bool Exists(const std::string& relative) const { return std::filesystem::exists(At(relative)); }
     ino_t Inode(const std::string& relative) const {
         struct stat info {};
@@ -160,7 +142,4 @@ class RecordTest : public ::testing::Test {
         if (result) *result = loaded;
         return store;
     }
-
-    MemAllocator allocator_;
-    std::string root_;
 };

@@ -21,12 +21,6 @@ class ScreenStackTest : public ProgramTest {
         log.clear();
         return screen;
     }
-    int FullScreenCopies() {
-        int copies = 0;
-        for (const auto& copy : driver->system().Screen().copies)
-            copies += copy.dst.Width() == 640 && copy.dst.Height() == 480;
-        return copies;
-    }
     PaletteEntry SomeColour() {
         PaletteEntry entry{};
         app().display->GetPalette(5, 1, &entry);  // entry 0 is the system's

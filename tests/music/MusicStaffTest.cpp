@@ -3,7 +3,6 @@
 // player's file holds the stored level. Pixels are read back from the window.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>

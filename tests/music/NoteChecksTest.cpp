@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string>
-#include <vector>
 
 #include "game/music/model/NoteChecks.h"
 #include "game/music/tables/SongTables.h"

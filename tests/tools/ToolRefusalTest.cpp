@@ -23,6 +23,17 @@ struct Invocation {
     std::string usage;  // how the second line starts (refusals only)
 };
 
+// Runs a tool's command line in-process, as its main does.
+template <class Command>
+auto InProcess(Command command) {
+    return [command](const std::vector<std::string>& args, std::string& err) {
+        std::ostringstream out, errors;
+        const int exit = command(args, out, errors);
+        err = errors.str();
+        return exit;
+    };
+}
+
 class ToolRefusalTest : public ::testing::Test {
   protected:
     ToolRefusalTest() {
@@ -172,12 +183,7 @@ TEST_F(ToolRefusalTest, Pack) {
              "vintrel-pack: cannot write %/no/o.str: No such file or directory",
              ""},
         },
-        [](const std::vector<std::string>& args, std::string& err) {
-            std::ostringstream out, errors;
-            const int exit = RunPackCommand(args, out, errors);
-            err = errors.str();
-            return exit;
-        });
+        InProcess(RunPackCommand));
 }
 
 TEST_F(ToolRefusalTest, Font) {
@@ -210,12 +216,7 @@ TEST_F(ToolRefusalTest, Font) {
              "vintrel-font: %/in.txt: not a font file FreeType can read",
              ""},
         },
-        [](const std::vector<std::string>& args, std::string& err) {
-            std::ostringstream out, errors;
-            const int exit = RunFontCommand(args, out, errors);
-            err = errors.str();
-            return exit;
-        });
+        InProcess(RunFontCommand));
 }
 
 }  // namespace

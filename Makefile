@@ -17,8 +17,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Until the demo data exists the program starts on the framework's fixture set.
 run: build
-	$(BUILD)/game/vintrel
+	VINTREL_DATA_DIR=$(CURDIR)/$(BUILD)/tests/framework/Data $(BUILD)/game/vintrel
 
 test: build
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300

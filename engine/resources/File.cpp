@@ -222,6 +222,24 @@ i16 File::SetSize(u32 size) {
     });
 }
 
+i16 File::Sync() {
+    if (!open_) return kErrFileNotOpen;
+    if (fsync(fd_) != 0) return LastError();
+    return 0;
+}
+
+i16 SyncFolderOf(const char* path) {
+    std::string mapped = platform::MapPath(path ? path : "");
+    size_t slash = mapped.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : mapped.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LastError();
+    i16 result = 0;
+    if (fsync(fd) != 0 && errno != EINVAL && errno != EROFS) result = LastError();
+    ::close(fd);
+    return result;
+}
+
 i16 File::GetPath(char* buffer, u32 bufferSize) {
     CopyToCallerBuffer(buffer, bufferSize, path_.data(), path_.size());
     return 0;

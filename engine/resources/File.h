@@ -60,6 +60,9 @@ class File : public FileBase {
     // The size and date queries open a closed file for the call and close it again.
     virtual i16 GetSize(u32& size);
     virtual i16 SetSize(u32 size);
+    // Waits until the file's bytes are on the disk (fsync): what was written survives a
+    // crash or power loss from then on.
+    virtual i16 Sync();
     // Copy the path, or its part after the last separator, into the caller's buffer;
     // a text that does not fit is cut and still ends with a NUL.
     virtual i16 GetPath(char* buffer, u32 bufferSize);
@@ -81,3 +84,9 @@ class File : public FileBase {
     u8 open_ = 0;
     int fd_ = -1;
 };
+
+// Waits until the folder that holds the path has its entries on the disk, so that a
+// file created in it or renamed into it survives a crash. A path without a folder part
+// names an entry of the current folder. A file system that cannot sync folders counts
+// as synced.
+i16 SyncFolderOf(const char* path);

@@ -237,4 +237,26 @@ TEST_F(FileTest, ListingAMissingFolderLeavesEverythingAsItWas) {
     EXPECT_STREQ(before, after);
 }
 
+TEST_F(FileTest, SyncNeedsAnOpenFileAndFolderSyncFindsTheFolder) {
+    File file(At("a.bin").c_str());
+    EXPECT_EQ(file.Sync(), kErrFileNotOpen);
+    ASSERT_EQ(file.Create(File::kWrite), 0);
+    ASSERT_EQ(file.WriteString("kept"), 0);
+    EXPECT_EQ(file.Sync(), 0);
+    ASSERT_EQ(file.Close(), 0);
+
+    WriteFile("Sub/b.bin", "x");
+    struct Case {
+        std::string path;
+        i16 result;
+    };
+    // The folder is found the way the program writes paths, letter case aside; a path
+    // without a folder names the current one.
+    for (const Case& c :
+         {Case{At("a.bin"), 0}, Case{At("sub\\b.bin"), 0}, Case{At("Sub/new.bin"), 0}, Case{"relative.bin", 0},
+          Case{At("none/x.bin"), kErrFileNotFound}, Case{At("a.bin/x.bin"), kErrFileIo}}) {
+        EXPECT_EQ(SyncFolderOf(c.path.c_str()), c.result) << c.path;
+    }
+}
+
 }  // namespace

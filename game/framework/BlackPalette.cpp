@@ -1,0 +1,13 @@
+#include "game/framework/BlackPalette.h"
+
+#include <array>
+
+#include "engine/display/Display.h"
+#include "engine/display/Palette.h"
+
+void SetBlackPalette(Display* display) {
+    // A default entry is not black: every field is given.
+    std::array<PaletteEntry, 256> black;
+    black.fill(PaletteEntry{0, 0, 0, 0});
+    display->SetPalette(0, 256, black.data());
+}

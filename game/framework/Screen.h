@@ -1,0 +1,122 @@
+#pragma once
+// The base of every full-screen mode. From Enter to Leave a screen owns a stage (its
+// layered display list, 12 frames a second) and an event dispatcher of its own, so
+// that input goes to this screen's items; it pauses in nested pairs while another
+// screen is pushed over it, and keeps its difficulty level in the player's file.
+#include "engine/core/EventHandler.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Types.h"
+
+class AfcSound;
+class EventDispatcher;
+class HelpButtonSprite;
+class RolloverTip;
+class SoundChannelManager;
+class SoundPlayList;
+class Sprite;
+class Stage;
+class TextBox;
+
+// Screen ids, the value of GetScreenId.
+enum ScreenId : u16 {
+    kScreenTitle = 0,  // also the logo
+    kScreenSentence = 11,
+    kScreenMusic = 21,
+    kScreenPuzzle = 33,
+    kScreenCave = 34,
+    kScreenRace = 41,
+    kScreenRhythm = 42,
+    kScreenHub = 52,
+};
+
+// Event types of the screen layer.
+enum ScreenEvent : u32 {
+    kScreenItemCommand = 10,
+    kScreenGiveHelp = 600,
+    kScreenBackPressed = 10000,
+    kScreenMusicNotice = 10001,
+    kScreenVoiceEnded = 10002,
+    kScreenSaveTimer = 10003,
+    kScreenScrollStep = 10004,
+    kScreenScrollDone = 10005,
+    kScreenHelpPressed = 10006,
+    kScreenCertificatePressed = 10007,
+    kScreenVoiceFinished = 10008,
+};
+
+constexpr u16 kScreenFrameRate = 12;
+constexpr u16 kMaxPauseCount = 32000;
+
+class Screen : public EventHandler {
+  public:
+    Screen();
+    // Leave, which finds nothing left once the screen has left.
+    ~Screen() override;
+
+    bool HandleEvent(Event* event) override;
+    bool KeyDown(u16 key, u32 modifiers) override;
+    // The dispatcher never hands the screen itself a press.
+    bool Contains(Point* where) override;
+    bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
+    // Every pointer move while nobody holds the capture reaches MouseMoved.
+    void MouseDrag(Point* where) override;
+    virtual void MouseMoved(Point* where);
+
+    virtual u16 GetScreenId();
+    // The player-file key of the screen's difficulty; 0 for none.
+    virtual u32 GetDifficultyKey();
+    virtual void SetDifficulty(u32 level);
+    virtual void Enter();
+    virtual void Leave();
+    virtual void Pause(bool pause);
+    // The program lost or regained the foreground.
+    virtual void Suspend();
+    virtual void Resume();
+    // A screen this one pushed has popped with the result.
+    virtual void ChildReturned(i32 result);
+    virtual void StopVoice();
+    virtual bool HelpForItemAt(Point* where);
+
+    // Help mode: the help cursor and spoken help for the item under the pointer.
+    void StopHelp();
+    void ExitHelpMode();
+
+    bool IsEntered() const { return entered_; }
+
+    Stage* stage = nullptr;  // owned, Enter to Leave
+    SoundChannelManager* soundManager = nullptr;
+    SoundPlayList* soundList = nullptr;  // owned; made by a subclass's loading
+    u32 difficulty = 1;
+    Sprite* backButton = nullptr;
+    HelpButtonSprite* helpButton = nullptr;
+    TextBox* helpCaption = nullptr;
+    u16 helpTimer = 0;
+    char helpVoiceFile[34] = {};
+    RolloverTip* helpTip = nullptr;
+    Sprite* certificateButton = nullptr;
+    AfcSound* voiceSound = nullptr;  // owned
+    TextBox* voiceCaption = nullptr;
+    u16 captionTimer = 0;
+    u8 inputEnabled = 1;
+    u16 pauseCount = 0;
+    EventDispatcher* previousDispatcher = nullptr;
+    EventDispatcher* ownDispatcher = nullptr;  // owned, Enter to Leave
+    u8 helpMode = 0;
+    i16 scrollTarget = 0;
+    u16 scrollTimer = 0;
+    Sprite* statusBackdrop = nullptr;
+    Sprite* statusItems = nullptr;
+
+  private:
+    void RedrawAfterPause();
+    // The difficulty under GetDifficultyKey in the current player's file.
+    void ReadDifficulty();
+    void StoreDifficulty();
+
+    bool entered_ = false;
+};
+
+// The start-up's drawing-speed measurement: render frame rate above 17, blend frame
+// rate above 8.
+bool IsFastRenderMachine();
+bool IsFastAlphaMachine();

@@ -1,0 +1,12 @@
+#pragma once
+// The title screen. For now a caption naming it over a black screen with the arrow
+// cursor; the quit command ends the program.
+#include "game/framework/Screen.h"
+
+class TitleScreen : public Screen {
+  public:
+    TitleScreen();
+
+    void Enter() override;
+    bool KeyDown(u16 key, u32 modifiers) override;
+};

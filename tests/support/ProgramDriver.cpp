@@ -1,0 +1,151 @@
+#include "tests/support/ProgramDriver.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/MemAllocator.h"
+#include "engine/core/WindowProc.h"
+#include "engine/display/DisplayWindow.h"
+#include "game/Program.h"
+#include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
+#include "game/framework/Screen.h"
+#include "game/framework/ScreenMakers.h"
+
+namespace {
+
+constexpr u32 kFillEveryMs = 30;
+constexpr u32 kMixRate = 22050;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+std::string MakeTempFolder() {
+    char pattern[] = "/tmp/vintrel-user-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made ? made : "";
+}
+
+}  // namespace
+
+ProgramDriver::ProgramDriver(ProgramDriverOptions options)
+    : options_(std::move(options)), userFolder_(MakeTempFolder()) {
+    platform::SetCurrent(&system_);
+    gDisplayWindow = platform::kNoWindow;
+    gMarkerWindow = platform::kNoWindow;
+    system_.DisplayConfig().format16 = options_.is565 ? platform::Format565() : platform::Format555();
+    system_.SetAutoAdvance(options_.autoAdvanceMs);
+}
+
+ProgramDriver::~ProgramDriver() {
+    Shutdown();
+    ClearScreenMakers();
+    SetEngineServices(nullptr);
+    if (platform::HasCurrent() && &platform::Current() == &system_) platform::SetCurrent(nullptr);
+    std::error_code ignored;
+    if (!userFolder_.empty()) std::filesystem::remove_all(userFolder_, ignored);
+}
+
+std::string ProgramDriver::FixtureFolder() { return VINTREL_FIXTURE_DATA; }
+
+i16 ProgramDriver::Start() {
+    AppSettings settings;
+    settings.userFolder = userFolder_;
+    settings.dataFolder = options_.dataFolder.empty() ? FixtureFolder() : options_.dataFolder;
+    settings.fixedFrameRates = options_.fixedFrameRates;
+    settings.renderFrameRate = options_.renderFrameRate;
+    settings.blendFrameRate = options_.blendFrameRate;
+    PrepareProgram(settings);
+    app_ = options_.makeApp ? options_.makeApp() : new App;
+    const i16 result = app_->Init(nullptr);
+    if (result != 0) Shutdown();
+    return result;
+}
+
+i16 ProgramDriver::StartAndSettle() {
+    const i16 result = Start();
+    if (result == 0) Step(2);
+    return result;
+}
+
+void ProgramDriver::Pass() {
+    system_.Advance(options_.stepMs);
+    system_.Audio().Mix(kMixRate * options_.stepMs / 1000);
+    elapsedMs_ += options_.stepMs;
+    if (elapsedMs_ % kFillEveryMs < options_.stepMs) system_.FireTimers();
+    app_->Idle();
+}
+
+void ProgramDriver::Step(int passes) {
+    for (int i = 0; i < passes && Running(); ++i) Pass();
+}
+
+void ProgramDriver::RunFor(double seconds) {
+    const u32 target = system_.Now() + u32(seconds * 1000);
+    while (Running() && i32(system_.Now() - target) < 0) Pass();
+}
+
+bool ProgramDriver::RunUntil(const std::function<bool()>& condition, int maxPasses) {
+    for (int i = 0; i < maxPasses; ++i) {
+        if (condition()) return true;
+        if (!Running()) return false;
+        Pass();
+    }
+    return condition();
+}
+
+void ProgramDriver::Shutdown() {
+    if (!app_) return;
+    platform::SetCurrent(&system_);
+    delete app_;
+    app_ = nullptr;
+    // The allocator went with the application.
+    gDefaultAllocator = nullptr;
+}
+
+bool ProgramDriver::Running() const { return app_ && app_->running; }
+
+Screen* ProgramDriver::CurrentScreen() const { return app_ ? app_->currentScreen : nullptr; }
+
+u16 ProgramDriver::ScreenId() const {
+    Screen* screen = CurrentScreen();
+    return screen ? screen->GetScreenId() : 0xFFFF;
+}
+
+void ProgramDriver::TypeControlKey(char letter) {
+    system_.PressKey(platform::kVkControl);
+    system_.TypeKey(std::uint32_t(letter));
+    system_.ReleaseKey(platform::kVkControl);
+}
+
+std::vector<u16> ProgramDriver::Frame() const {
+    std::vector<u16> pixels;
+    pixels.reserve(size_t(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) pixels.push_back(u16(system_.ScreenPixel(x, y)));
+    }
+    return pixels;
+}
+
+void ProgramDriver::MakePlayerCurrent(const char* name) {
+    delete app_->playerFile;
+    app_->playerFile = new PlayerDataFile(name);
+}
+
+void ProgramDriver::ReplaceScreenWith(u16 id) {
+    app_->ReplaceScreen(MakeScreen(id), 1);
+    Step();
+}
+
+std::vector<u8> ProgramDriver::ReadUserFile(const std::string& relativePath) const {
+    std::ifstream in(userFolder_ + "/" + relativePath, std::ios::binary);
+    return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ProgramDriver::PlayerFilePath(const char* name) const {
+    String path;
+    return PlayerDataFile::MakePath(name, path) == 0 ? std::string(path.CStr()) : std::string();
+}

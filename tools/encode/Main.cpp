@@ -15,9 +15,9 @@ std::string Usage(const char* name, const char* usage) { return std::string(kToo
 
 // Every command's usage line, for a command line that names none of them.
 std::string AllUsage() {
-    std::string all;
-    for (const EncodeCommand* c : EncodeCommands()) all += (all.empty() ? "" : "\n       ") + Usage(c->name, c->usage);
-    return all;
+    std::vector<std::string> lines;
+    for (const EncodeCommand* c : EncodeCommands()) lines.push_back(Usage(c->name, c->usage));
+    return UsageLines(lines);
 }
 }  // namespace
 

@@ -17,12 +17,9 @@ constexpr const char* kListUsage = "vintrel-pack --list FILE.dat";
 constexpr const char* kStringsUsage = "vintrel-pack strings OUT.str IN.txt";
 constexpr const char* kRectsUsage = "vintrel-pack rects OUT.rect IN.txt";
 constexpr const char* kVoicesUsage = "vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]";
-constexpr const char* kAllUsage =
-    "vintrel-pack OUT.dat SRC_DIR [--version N]\n"
-    "       vintrel-pack --list FILE.dat\n"
-    "       vintrel-pack strings OUT.str IN.txt\n"
-    "       vintrel-pack rects OUT.rect IN.txt\n"
-    "       vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]";
+
+// Every form's usage line, for a command line that names none of them.
+std::string AllUsage() { return UsageLines({kPackUsage, kListUsage, kStringsUsage, kRectsUsage, kVoicesUsage}); }
 
 int Fail(std::ostream& err, const std::string& message) {
     err << kTool << ": " << message << "\n";
@@ -142,7 +139,7 @@ bool MakeRects(std::string_view text, std::vector<u8>& block, std::string& error
 }  // namespace
 
 int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return RefuseArgument(err, kTool, "OUT.dat", "missing", kAllUsage);
+    if (args.empty()) return RefuseArgument(err, kTool, "OUT.dat", "missing", AllUsage());
     const std::string& form = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     CommandLine line;
@@ -168,7 +165,7 @@ int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std:
         }
         return Voices(line, options, err);
     }
-    if (form.starts_with("--")) return RefuseArgument(err, kTool, form, "unknown option", kAllUsage);
+    if (form.starts_with("--")) return RefuseArgument(err, kTool, form, "unknown option", AllUsage());
     if (ArgumentProblem p = ParseForm(args, {{"--version", 1}}, {"OUT.dat", "SRC_DIR"}, line, options)) {
         return RefuseArgument(err, kTool, p, kPackUsage);
     }

@@ -93,3 +93,9 @@ ArgumentProblem CheckWords(const std::vector<std::string>& words, std::initializ
     if (words.size() < names.size()) return {names.begin()[words.size()], "missing"};
     return {};
 }
+
+std::string UsageLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += (all.empty() ? "" : "\n       ") + line;
+    return all;
+}

@@ -53,5 +53,7 @@ ArgumentProblem SplitCommandLine(const std::vector<std::string>& args, std::init
                                  CommandLine& out);
 // The first of `names` that `words` lacks, or the first word too many.
 ArgumentProblem CheckWords(const std::vector<std::string>& words, std::initializer_list<const char*> names);
+// Several usage lines as one, each after the first lined up under the first.
+std::string UsageLines(const std::vector<std::string>& lines);
 // The refusal line and usage for a problem; returns kToolRefused.
 int RefuseArgument(std::ostream& err, std::string_view tool, const ArgumentProblem& problem, std::string_view usage);

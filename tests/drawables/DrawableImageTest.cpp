@@ -141,12 +141,23 @@ TEST_F(DrawableImageTest, BoundsOfAnotherSizeFitThePictureToThem) {
             EXPECT_FALSE(d.HitTest(&outside));
         }
     }
-    // A transparent pixel is missed where the fitted picture shows it.
-    DrawableImage plain(FourCC("BMPX"), "Plain.bmc");  // 100 x 50, column 0 hidden
-    plain.SetBounds(Rect{0, 0, 200, 100});
-    const Point hidden{0, 50}, shown{4, 50};
-    EXPECT_FALSE(plain.HitTest(&hidden));
-    EXPECT_TRUE(plain.HitTest(&shown));
+    // Plain and run-length bitmaps (100 x 50, column 0 hidden, pixel (50, 25) 9, the
+    // rest 7) doubled: the odd pixel lands next to twice its place (the carry passes
+    // the extent only when strictly greater), and a transparent pixel
+    // is missed where the fitted picture shows it.
+    for (bool coded : {false, true}) {
+        SCOPED_TRACE(coded ? "BMPC" : "BMPX");
+        DrawableImage d(coded ? FourCC("BMPC") : FourCC("BMPX"), coded ? "Coded.bmc" : "Plain.bmc");
+        d.SetBounds(Rect{0, 0, 200, 100});
+        Canvas canvas(200, 100, 8);
+        EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
+        EXPECT_EQ(canvas.Area(Rect{100, 51, 104, 52}), (std::vector<u32>{7, 9, 9, 7}));
+        EXPECT_EQ(canvas.At(0, 50), 0u);
+        EXPECT_EQ(canvas.At(199, 99), 7u);
+        const Point hidden{0, 50}, shown{4, 50};
+        EXPECT_FALSE(d.HitTest(&hidden));
+        EXPECT_TRUE(d.HitTest(&shown));
+    }
 }
 
 TEST_F(DrawableImageTest, ImagesTheCallerHasKeepTheirPaletteSlotUntilDrawn) {

@@ -46,6 +46,10 @@ class PlayListWorld {
         }
     }
 
+    // The headless output keeps what it played for tests to read; a fuzz run would
+    // keep it all.
+    void ForgetPlayed() { world_.Platform().Audio().ClearCapture(); }
+
   private:
     FuzzSoundWorld world_;
     SoundChannelManager* manager_ = nullptr;
@@ -79,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (manager->Channel(i)->sound) __builtin_trap();  // a deleted sound left on a channel
     }
     world.Advance(30);
+    world.ForgetPlayed();
     return 0;
 }

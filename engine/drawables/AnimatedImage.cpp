@@ -7,6 +7,7 @@
 #include "engine/core/MemAllocator.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/core/ResourceSource.h"
+#include "engine/display/Blitter.h"
 #include "engine/display/BlitterRegistry.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/ImageSet.h"
@@ -262,7 +263,15 @@ bool AnimatedImage::Draw(DrawPort* port, const Rect* area) {
 }
 
 void AnimatedImage::SetFrameBlitter(Blitter* blitter) {
-    if (animation) animation->SetBlitter(blitter);
+    if (!animation) return;
+    animation->Image::SetBlitter(blitter);
+    // A blitter reads one kind of pixels: a frame of the other kind (plain rows among
+    // run-length ones, say) keeps its own rather than being misread.
+    const u32 count = GetFrameCount();
+    for (u32 i = 0; i < count; ++i) {
+        Image* frame = animation->GetImage(i32(i));
+        if (frame && (!blitter || blitter->GetKind() == frame->GetKind())) frame->SetBlitter(blitter);
+    }
 }
 
 void AnimatedImage::SetFrameBlitterNumber(u32 number) { SetFrameBlitter(GetBlitter(number)); }

@@ -338,6 +338,9 @@ TEST_F(AnimatedImageTest, FrameBlittersReachEveryFrame) {
     AnimatedImage anim(FourCC("ANMC"), "Hop.amc");
     anim.SetFrameBlitterNumber(kBlitter8);
     for (int i : {0, 1, 6}) EXPECT_EQ(anim.animation->GetImage(i)->GetBlitter(), GetBlitter(kBlitter8));
+    // A run-length blitter would misread these plain frames: they keep their own.
+    anim.SetFrameBlitterNumber(kBlitterRleBlended);
+    for (int i : {0, 1, 6}) EXPECT_EQ(anim.animation->GetImage(i)->GetBlitter(), GetBlitter(kBlitter8));
 }
 
 // A frame that draws itself: notes where, and answers pixels from the block's rows.

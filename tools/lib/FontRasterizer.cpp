@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/resources/CodePage.h"
+#include "tools/lib/ToolIo.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ class Face {
             error = "FreeType cannot start";
             return false;
         }
-        if (FT_New_Face(library_, options.fontFile.c_str(), 0, &face_) != 0) {
+        if (!ReadWholeFile(options.fontFile, file_, error)) return false;
+        if (FT_New_Memory_Face(library_, file_.data(), FT_Long(file_.size()), 0, &face_) != 0) {
             face_ = nullptr;
-            error = "cannot open the font file " + options.fontFile;
+            error = options.fontFile + ": not a font file FreeType can read";
             return false;
         }
         if (FT_Set_Pixel_Sizes(face_, 0, FT_UInt(options.pixelSize * kSamples)) != 0) {
@@ -51,6 +53,7 @@ class Face {
   private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
+    std::vector<u8> file_;  // the face reads it for as long as it lives
 };
 
 bool SampleBit(const FT_Bitmap& b, int x, int y) {

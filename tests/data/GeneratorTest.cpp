@@ -75,8 +75,11 @@ TEST(DataGeneratorTest, UsageErrors) {
                                                {"--out"},
                                                {"--out", "/tmp/x", "--voices", "loud"},
                                                {"--out", "/tmp/x", "--groups", "nothing"},
-                                               {"--out", "/tmp/x", "--colour", "1"}}) {
+                                               {"--out", "/tmp/x", "--colour", "1"},
+                                               {"--out", "/tmp/x", "extra"}}) {
+        err.str("");
         EXPECT_EQ(RunDataCommand(args, log, err), 2);
+        EXPECT_NE(err.str().find("usage: vintrel-data"), std::string::npos);
     }
 }
 

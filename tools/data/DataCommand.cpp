@@ -7,6 +7,7 @@
 #include "tools/data/lib/DataBuild.h"
 #include "tools/data/lib/DataError.h"
 #include "tools/data/recipes/Recipes.h"
+#include "tools/lib/ToolIo.h"
 
 #ifndef VINTREL_DATA_SOURCE
 #define VINTREL_DATA_SOURCE "data"
@@ -14,14 +15,10 @@
 
 namespace {
 
+constexpr const char* kTool = "vintrel-data";
 constexpr const char* kUsage =
-    "usage: vintrel-data --out DIR [--voices spoken|silent|auto] [--groups LIST] [--espeak PATH] [--preview DIR]"
-    " [--source DIR]\n";
-
-int Usage(std::ostream& err, const std::string& message) {
-    err << "vintrel-data: " << message << "\n" << kUsage;
-    return 2;
-}
+    "vintrel-data --out DIR [--voices spoken|silent|auto] [--groups LIST] [--espeak PATH] [--preview DIR]"
+    " [--source DIR]";
 
 std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> items;
@@ -39,6 +36,31 @@ bool KnownGroup(const std::string& name) {
     return false;
 }
 
+ArgumentProblem ReadOptions(const CommandLine& line, DataOptions& options, std::string& outDir,
+                            std::vector<std::string>& groups) {
+    for (const GivenOption& o : line.options) {
+        const std::string& value = o.values[0];
+        if (o.name == "--out") {
+            outDir = value;
+        } else if (o.name == "--voices") {
+            if (!ParseVoiceMode(value, options.voices)) return {o.name + " " + value, "takes spoken, silent or auto"};
+        } else if (o.name == "--groups") {
+            groups = SplitList(value);
+            for (const std::string& g : groups) {
+                if (!KnownGroup(g)) return {o.name + " " + value, "names no group " + g};
+            }
+        } else if (o.name == "--espeak") {
+            options.espeak = value;
+        } else if (o.name == "--preview") {
+            options.previewDir = value;
+        } else {
+            options.sourceDir = value;
+        }
+    }
+    if (outDir.empty()) return {"--out", "missing"};
+    return {};
+}
+
 }  // namespace
 
 int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,30 +68,13 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
     options.sourceDir = VINTREL_DATA_SOURCE;
     std::string outDir;
     std::vector<std::string> groups;
-    for (size_t i = 0; i < args.size(); i += 2) {
-        if (i + 1 >= args.size()) return Usage(err, args[i] + " needs a value");
-        const std::string& option = args[i];
-        const std::string& value = args[i + 1];
-        if (option == "--out") {
-            outDir = value;
-        } else if (option == "--voices") {
-            if (!ParseVoiceMode(value, options.voices)) return Usage(err, "--voices takes spoken, silent or auto");
-        } else if (option == "--groups") {
-            groups = SplitList(value);
-            for (const std::string& g : groups) {
-                if (!KnownGroup(g)) return Usage(err, "no group " + g);
-            }
-        } else if (option == "--espeak") {
-            options.espeak = value;
-        } else if (option == "--preview") {
-            options.previewDir = value;
-        } else if (option == "--source") {
-            options.sourceDir = value;
-        } else {
-            return Usage(err, "unknown option " + option);
-        }
-    }
-    if (outDir.empty()) return Usage(err, "--out is required");
+    CommandLine line;
+    ArgumentProblem problem = SplitCommandLine(
+        args, {{"--out", 1}, {"--voices", 1}, {"--groups", 1}, {"--espeak", 1}, {"--preview", 1}, {"--source", 1}},
+        line);
+    if (!problem) problem = CheckWords(line.words, {});
+    if (!problem) problem = ReadOptions(line, options, outDir, groups);
+    if (problem) return RefuseArgument(err, kTool, problem, kUsage);
     using Clock = std::chrono::steady_clock;
     try {
         DataBuild data(options, err);
@@ -77,15 +82,15 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
             if (!groups.empty() && std::find(groups.begin(), groups.end(), g.name) == groups.end()) continue;
             const auto start = Clock::now();
             g.build(data);
-            out << "vintrel-data: " << g.name << " " << std::chrono::duration<double>(Clock::now() - start).count()
+            out << kTool << ": " << g.name << " " << std::chrono::duration<double>(Clock::now() - start).count()
                 << " s\n";
         }
         const auto start = Clock::now();
         data.Finish(outDir);
-        out << "vintrel-data: writing " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+        out << kTool << ": writing " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
     } catch (const DataError& e) {
-        err << "vintrel-data: " << e.what() << "\n";
-        return 1;
+        err << kTool << ": " << e.what() << "\n";
+        return kToolFailed;
     }
     return 0;
 }

@@ -45,6 +45,14 @@ class SentenceTablesTest : public SentenceTest {
         return out;
     }
 
+    // The robot on the stage over an animation of that many frames, its run ends logged.
+    void MakeRobot(const u16* table, u32 frames) {
+        robot = new SequenceSprite(table, new TestFrames(frames), true, nullptr, 801);
+        robot->doneEvent.type = 801;
+        robot->doneEvent.target = &log;
+        stage.AddDrawable(robot, 1);
+    }
+
     Rect screen{0, 0, 640, 480};
     Stage stage{12, &screen};
     SequenceSprite* robot = nullptr;
@@ -52,10 +60,7 @@ class SentenceTablesTest : public SentenceTest {
 };
 
 TEST_F(SentenceTablesTest, TheRobotTurnsHoldsTurnsBackAndGestures) {
-    robot = new SequenceSprite(RobotSequenceTable, new TestFrames(119), true, nullptr, 801);
-    robot->doneEvent.type = 801;
-    robot->doneEvent.target = &log;
-    stage.AddDrawable(robot, 1);
+    MakeRobot(RobotSequenceTable, 119);
     robot->RequestSequence(0);
     EXPECT_EQ(Frames(2), "0 0") << "at rest";
     log.ends.clear();
@@ -85,10 +90,7 @@ TEST_F(SentenceTablesTest, TheRobotTurnsHoldsTurnsBackAndGestures) {
 }
 
 TEST_F(SentenceTablesTest, TheSceneRobotPlaysEachMoveOnceAtHalfSpeed) {
-    robot = new SequenceSprite(EstablishSequenceTable, new TestFrames(85), true, nullptr, 801);
-    robot->doneEvent.type = 801;
-    robot->doneEvent.target = &log;
-    stage.AddDrawable(robot, 1);
+    MakeRobot(EstablishSequenceTable, 85);
     robot->RequestSequence(2);
     EXPECT_EQ(Frames(4), "72 72 73 73");
     for (auto [id, first, last] : {std::tuple{0, 0, 47}, {1, 48, 71}, {2, 72, 84}}) {

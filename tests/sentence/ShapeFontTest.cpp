@@ -5,6 +5,7 @@
 #include "engine/display/DisplayLink.h"
 #include "engine/display/PaletteManager.h"
 #include "game/sentence/model/ShapeSentence.h"
+#include "tests/drawables/ColourTables.h"
 #include "tests/drawables/GoldenPicture.h"
 #include "tests/drawables/TextCanvas.h"
 #include "tests/sentence/SentenceFixture.h"
@@ -14,35 +15,16 @@ namespace {
 constexpr u16 kBackground = 0x1234;
 constexpr u8 kInk = 7;
 
-// Colour and blend tables of our own for one 16-bit layout, current while they live.
-struct OwnTables {
-    explicit OwnTables(bool g6) : green6(g6) {
-        for (u32 i = 0; i < 256; ++i) {
-            colours[i] = g6 ? u16(((i * 37) & 31) << 11 | ((i * 13 + 5) & 63) << 5 | ((i * 7 + 1) & 31))
-                            : u16(((i * 37) & 31) << 10 | ((i * 11 + 3) & 31) << 5 | ((i * 7 + 1) & 31));
-            blend[i] = g6 ? Spread565(colours[i]) : Spread555(colours[i]);
-        }
-        gCurrentColorTable = colours;
-        gCurrentBlendTable = blend;
-    }
-    ~OwnTables() {
-        gCurrentColorTable = nullptr;
-        gCurrentBlendTable = nullptr;
-    }
-    // (old * (32 - level) + colour * level) / 32 per channel; of the 5-6-5 green only
-    // its upper five bits take part.
-    u16 Mix(u16 old, u16 colour, u32 level) const {
-        const u32 greenShift = green6 ? 6 : 5, redShift = green6 ? 11 : 10;
-        auto channel = [&](u32 shift) {
-            const u32 a = (old >> shift) & 31, b = (colour >> shift) & 31;
-            return ((a * (32 - level) + b * level) >> 5) << shift;
-        };
-        return u16(channel(redShift) | channel(greenShift) | channel(0));
-    }
-    bool green6;
-    u16 colours[256];
-    u32 blend[256];
-};
+// (old * (32 - level) + colour * level) / 32 per channel; of the 5-6-5 green only its
+// upper five bits take part.
+u16 Mix(u16 old, u16 colour, u32 level, bool green6) {
+    const u32 greenShift = green6 ? 6 : 5, redShift = green6 ? 11 : 10;
+    auto channel = [&](u32 shift) {
+        const u32 a = (old >> shift) & 31, b = (colour >> shift) & 31;
+        return ((a * (32 - level) + b * level) >> 5) << shift;
+    };
+    return u16(channel(redShift) | channel(greenShift) | channel(0));
+}
 
 void FillInside(TextCanvas& c, u16 value) {
     for (int y = 0; y < c.Height(); ++y) {
@@ -80,7 +62,7 @@ TEST_F(SentenceTest, ALetterBoxCoversTheGlyphCellAndItsMarginWithinTheClip) {
     for (bool g6 : {false, true}) {
         for (u8 level : {u8(32), u8(16)}) {
             SCOPED_TRACE(std::string(g6 ? "5-6-5" : "5-5-5") + " at level " + std::to_string(level));
-            OwnTables tables(g6);
+            ColourTables tables(g6);
             TextCanvas canvas(40, 30, 16, g6);
             FillInside(canvas, kBackground);
             font->shapeMode = 1;
@@ -92,7 +74,7 @@ TEST_F(SentenceTest, ALetterBoxCoversTheGlyphCellAndItsMarginWithinTheClip) {
             font->BlitGlyph0(canvas.Port(), &pen, 'b', kInk, level, &clip);
             EXPECT_EQ(pen, (Point{15, 20}));
             const Rect filled{9, 10, 17, 21};
-            const u16 ink = level == 32 ? tables.colours[kInk] : tables.Mix(kBackground, tables.colours[kInk], level);
+            const u16 ink = level == 32 ? tables.colours[kInk] : Mix(kBackground, tables.colours[kInk], level, g6);
             int wrong = 0;
             for (int y = 0; y < canvas.Height(); ++y) {
                 for (int x = 0; x < canvas.Width(); ++x) {
@@ -120,7 +102,7 @@ TEST_F(SentenceTest, WithShapeModeOffTheFontDrawsAsASmoothFont) {
     const Rect rect{2, 2, 70, 40};
     for (bool g6 : {false, true}) {
         for (u8 level : {u8(32), u8(16)}) {
-            OwnTables tables(g6);
+            ColourTables tables(g6);
             TextCanvas shaped(72, 42, 16, g6), plain(72, 42, 16, g6);
             FillInside(shaped, kBackground);
             FillInside(plain, kBackground);

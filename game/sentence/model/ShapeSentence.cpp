@@ -93,9 +93,9 @@ void ShapeSentence::SetSentence(const char* text) {
 }
 
 bool ShapeSentence::RevealSlots(u16 n) {
-    if (shownCount >= slotCount) return false;
+    const u16 before = shownCount;
     shownCount = u16(shownCount + n < slotCount ? shownCount + n : slotCount);
-    return true;
+    return shownCount != before;
 }
 
 bool ShapeSentence::Draw(DrawPort* port, const Rect* area) {

@@ -238,7 +238,10 @@ void App::CloseDataFiles() {
 }
 
 bool App::HandleEvent(Event* event) {
-    if (event->type == kScreenMusicNotice) return true;
+    if (event->type == kScreenMusicNotice) {
+        MusicNotice(event);
+        return true;
+    }
     if (event->type == kSaveTimerEvent) SavePlayerFile();
     return false;
 }

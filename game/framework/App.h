@@ -67,6 +67,14 @@ class App : public Application {
     void HideSystemCursor();
     void ShowSystemCursor();
 
+    // Background music, one looping piece at a time. PlayMusic puts the piece on a
+    // channel, silent, from the start marker when it has one of that name (any case);
+    // nothing changes while music of that id plays. CrossFadeMusic fades it in and the
+    // previous piece out over one second; StopMusic fades the piece out and forgets it.
+    AfcSound* PlayMusic(u16 id, u32 type, const char* name, const char* startMarker);
+    void CrossFadeMusic();
+    void StopMusic();
+
     // Font n: entry n of "FontNames.str" names its FONT resource; nothing when absent.
     void LoadFont(u32 number);
     // A level record of Options ('BRIT' or 'VOLU') limited to 0..10, or the default.
@@ -110,6 +118,8 @@ class App : public Application {
     virtual i16 InitSoundChannels();
 
   private:
+    // A music sound's event: one whose fade ended at volume 0 leaves its channel.
+    void MusicNotice(Event* event);
     i16 StartProgram();
     i16 StartEngine();
     void LoadSortingTable();

@@ -8,6 +8,9 @@
 // The entry of the application's string list that holds the separator characters.
 constexpr u16 kSeparatorsString = 92;
 
+// Words and slots are drawn whole: no step limit cuts them short.
+constexpr u32 kUnlimitedTextSteps = 90000000;
+
 struct TextPiece {
     const char* start = nullptr;
     u32 length = 0;

@@ -11,7 +11,6 @@ namespace {
 
 // Rows of a wrapped sentence lie this far apart beyond the line height.
 constexpr i32 kLineGap = 2;
-constexpr u32 kUnlimitedSteps = 90000000;
 
 // An empty word slot; its texts and rectangle stay until overwritten.
 void ClearSlotFlags(SentenceSlot* s) {
@@ -105,7 +104,7 @@ bool ShapeSentence::Draw(DrawPort* port, const Rect* area) {
         const SentenceSlot& s = slots[i];
         font->shapeMode = s.boxed;
         font->DrawTextInRect(0, port, &s.rect, s.target.CStr(), s.highlighted ? kHighlightColour : kSlotColour, level,
-                             kJustifyStart, area, kUnlimitedSteps);
+                             kJustifyStart, area, kUnlimitedTextSteps);
     }
     font->shapeMode = 0;
     SelectDisplayPalette(0);

@@ -19,7 +19,6 @@ constexpr const char* kExceptionsList = "ab_exceptions.str";
 constexpr const char* kHomophonesList = "AB_Homophones.str";
 constexpr i32 kRowGap = 2;
 constexpr i32 kMaxRows = 8;
-constexpr u32 kUnlimitedSteps = 90000000;
 
 struct DistractorCounts {
     i32 total = 0;
@@ -297,7 +296,7 @@ bool WordBank::Draw(DrawPort* port, const Rect* area) {
     for (u16 i = 0; i < count; ++i) {
         const BankWord& w = words[i];
         font->DrawTextInRect(0, port, &w.rect, w.word.CStr(), w.available ? kAvailableColour : kTakenColour, level,
-                             kJustifyStart, area, kUnlimitedSteps);
+                             kJustifyStart, area, kUnlimitedTextSteps);
     }
     SelectDisplayPalette(0);
     return true;

@@ -74,6 +74,10 @@ void AddPalettes(DataBuild& data) {
     text.Set(97, {255, 230, 120});   // dialog captions
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
+    text.Set(18, {40, 40, 60});      // the song's name on the music index
+    text.Set(19, {30, 30, 90});      // the song's title while it plays
+    text.Set(20, {20, 20, 20});      // the letters on the music staff
+    text.Set(247, {20, 20, 30});     // the staff's bar line, the printed song's text
     text.Set(kInk, {16, 16, 24});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {

@@ -1,0 +1,112 @@
+#include "tools/data/recipes/MusicSongs.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "game/music/tables/StaffTables.h"
+#include "tools/data/lib/DataBuild.h"
+#include "tools/data/lib/DataError.h"
+#include "tools/data/lib/Synth.h"
+#include "tools/data/lib/VoiceMaker.h"
+
+namespace {
+
+constexpr u8 kInk = 10, kLine = 247;
+
+// The text without its "//" comments, commas turned to spaces.
+std::string Fields(const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t comment = line.find("//");
+        if (comment != std::string::npos) line.resize(comment);
+        for (char& c : line) {
+            if (c == ',') c = ' ';
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+double NoteFrequency(i16 note) {
+    // Semitones above A3 of the white keys A3 to C5.
+    constexpr int kSemitones[kNoteCount] = {0, 2, 3, 5, 7, 8, 10, 12, 14, 15};
+    return 220.0 * std::pow(2.0, kSemitones[note] / 12.0);
+}
+
+std::vector<SongRecord> ReadSongs(const std::string& text) {
+    std::istringstream in(Fields(text));
+    u32 count = 0;
+    if (!(in >> count)) throw DataError("MU_RandomReq.txt: no record count");
+    std::vector<SongRecord> songs;
+    for (u32 r = 0; r < count; ++r) {
+        SongRecord song;
+        u32 notes = 0;
+        if (!(in >> song.id)) throw DataError("MU_RandomReq.txt: record " + std::to_string(r) + " has no id");
+        for (int t = 0; t < 4; ++t) {
+            std::string field;
+            in >> std::ws;
+            if (in.get() != '"' || !std::getline(in, field, '"')) throw DataError("MU_RandomReq.txt: a text unread");
+            if (t == 0) song.title = field;
+        }
+        if (!(in >> song.shortLength >> song.longLength >> notes)) throw DataError("MU_RandomReq.txt: lengths unread");
+        for (u32 n = 0; n < notes; ++n) {
+            int note = -1;
+            if (!(in >> note) || !IsMusicNote(note)) throw DataError("MU_RandomReq.txt: a note that is no note");
+            song.notes.push_back(i16(note));
+        }
+        songs.push_back(song);
+    }
+    return songs;
+}
+
+const SongRecord& FindSong(const std::vector<SongRecord>& songs, u32 id) {
+    for (const SongRecord& s : songs) {
+        if (s.id == id) return s;
+    }
+    throw DataError("MU_RandomReq.txt has no record for song " + std::to_string(id));
+}
+
+void AddSongSheets(DataBuild& data, const std::vector<SongRecord>& songs, const DataPalette& palette) {
+    for (u32 entry = 0; entry < kSongEntryCount; ++entry) {
+        const SongRecord& song = FindSong(songs, SongNumber(entry));
+        for (bool second : {false, true}) {
+            if (second && song.id != 8 && song.id != 21) continue;
+            // A page of the song: its title, the staff and its notes as letters.
+            Canvas page(480, 360);
+            page.Fill(page.Bounds(), 11);
+            page.Label(data.LabelFont("Label16.fnt"), song.title + (second ? " (page 2)" : ""), {0, 16, 480, 40},
+                       kInk);
+            for (i16 line = 0; line < 5; ++line) page.Fill({40, i16(120 + 16 * line), 440, i16(121 + 16 * line)}, kLine);
+            for (size_t i = 0; i < song.notes.size(); ++i) {
+                const i16 x = i16(60 + 24 * i);
+                const i16 y = i16(100 + kNoteOffset[song.notes[i]] * 16 / 15 + 20);
+                page.Oval({x, y, i16(x + 16), i16(y + 13)}, kNoteColours[song.notes[i]]);
+                page.Label(data.LabelFont("Label12.fnt"), std::string(1, NoteLetter(song.notes[i])),
+                           {x, 240, i16(x + 16), 260}, kInk);
+            }
+            data.AddBitmap("BMPC", second ? SongSecondSheetName(entry) : SongSheetName(entry), page, palette, 0, 0);
+        }
+    }
+}
+
+void AddSungNotes(DataBuild& data) {
+    for (i16 note = 0; note < kNoteCount; ++note) {
+        const std::string key = NoteNameKey(note, 1);
+        // A vowel: the note with a few soft formant-like harmonics and a slow vibrato.
+        PcmSound sound;
+        const double f = NoteFrequency(note), seconds = 0.6;
+        double phase = 0;
+        for (u32 i = 0; i < u32(seconds * kSynthRate); ++i) {
+            const double t = double(i) / kSynthRate;
+            phase += 2 * M_PI * f * (1.0 + 0.004 * std::sin(2 * M_PI * 5 * t)) / kSynthRate;
+            const double v = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase);
+            const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (seconds - t) / 0.1);
+            sound.samples.push_back(i16(std::lround(9000 * v * envelope)));
+        }
+        const std::string letter(1, NoteLetter(note));
+        data.AddMadeVoice(key, letter, sound, MouthsFromText("aaaaaaa", 8));
+    }
+}

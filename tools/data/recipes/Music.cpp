@@ -35,7 +35,7 @@ DataPalette MusicPalette(const std::string& name, Rgb body) {
     p.Set(kLine, {20, 20, 30});
     p.Set(43, {30, 30, 40});
     p.Ramp(kRamp, 8, {255, 240, 150}, {200, 120, 20});
-    const Rgb notes[kNoteCount] = {{255, 60, 60},  {255, 150, 40}, {250, 230, 40}, {90, 220, 60},  {40, 200, 200},
+    const Rgb notes[kNoteCount] = {{255, 60, 60},  {255, 150, 40}, {250, 230, 40}, {90, 220, 60},   {40, 200, 200},
                                    {60, 120, 255}, {160, 80, 255}, {255, 80, 200}, {255, 255, 255}, {255, 170, 170}};
     for (i16 n = 0; n < kNoteCount; ++n) p.Set(kNoteColours[n], notes[n]);
     return p;
@@ -66,8 +66,8 @@ void AddFigure(DataBuild& data, const std::string& name, u32 count, Rect at, con
 
 // A button's faces: normal, pressed, disabled, then (`lit`) the lit pressed and
 // disabled ones.
-void AddButton(DataBuild& data, const std::string& name, Rect at, const DataPalette& palette,
-               const std::string& label, bool lit = false) {
+void AddButton(DataBuild& data, const std::string& name, Rect at, const DataPalette& palette, const std::string& label,
+               bool lit = false) {
     std::vector<AnimFrame> frames;
     const i16 w = i16(at.right - at.left), h = i16(at.bottom - at.top);
     const u8 fills[5] = {kBody, kShadow, kInk, kAccent, kShadow};
@@ -130,9 +130,11 @@ void DrawStaffLines(Canvas& c, Point origin) {
 void AddModePictures(DataBuild& data, const DataPalette& screens, const DataPalette& screen) {
     const Point origin{kModeArea.left, kModeArea.top};
     const i16 w = i16(kModeArea.right - kModeArea.left), h = i16(kModeArea.bottom - kModeArea.top);
-    const std::pair<const char*, const DataPalette*> pictures[] = {
-        {"MU_Screen_Index.bmc", &screens}, {"MU_Screen_Scale.bmc", &screens}, {"MU_Screen_Solved.bmc", &screens},
-        {"MU_Screen_Sing.bmc", &screen},   {"MU_Screen_Free.bmc", &screen}};
+    const std::pair<const char*, const DataPalette*> pictures[] = {{"MU_Screen_Index.bmc", &screens},
+                                                                   {"MU_Screen_Scale.bmc", &screens},
+                                                                   {"MU_Screen_Solved.bmc", &screens},
+                                                                   {"MU_Screen_Sing.bmc", &screen},
+                                                                   {"MU_Screen_Free.bmc", &screen}};
     for (const auto& [name, palette] : pictures) {
         Canvas c{u32(w), u32(h)};
         c.Fill(c.Bounds(), kLight);
@@ -208,8 +210,8 @@ void AddKeyboard(DataBuild& data, const DataPalette& keyboard, const DataPalette
     for (i16 c = 0; c < kChordCount; ++c) AddBox(data, chordNames[c], ChordRect(c), keys, chordLabels[c], kLight);
 }
 
-void AddBandRoom(DataBuild& data, const DataPalette& background, const DataPalette& cover,
-                 const DataPalette& backlight, const DataPalette& instruments) {
+void AddBandRoom(DataBuild& data, const DataPalette& background, const DataPalette& cover, const DataPalette& backlight,
+                 const DataPalette& instruments) {
     Canvas room(640, 480);
     room.Gradient(room.Bounds(), {kShadow, kBody, kLight});
     room.Label(data.LabelFont("Label16.fnt"), "Band room", {440, 8, 630, 30}, kInk);
@@ -266,10 +268,14 @@ void AddEstablishingScene(DataBuild& data) {
         const char* label;
     };
     const Character cast[] = {
-        {"MU_SkivEst.amc", 47, {60, 260, 140, 420}, "Skiv"},    {"MU_Grunda.amc", 43, {160, 240, 260, 420}, "Grunda"},
-        {"MU_Ostavel.amc", 34, {280, 220, 370, 420}, "Ostavel"}, {"MU_Tentical.amc", 9, {390, 300, 460, 420}, "Tentical"},
-        {"MU_K2VO.amc", 60, {470, 230, 560, 420}, "K2VO"},       {"MU_Wimbrel.amc", 59, {420, 60, 560, 160}, "Wimbrel"},
-        {"MU_Hammer.amc", 3, {570, 300, 630, 420}, "Hammer"},    {"MU_Pockett.amc", 17, {20, 80, 110, 200}, "Pockett"},
+        {"MU_SkivEst.amc", 47, {60, 260, 140, 420}, "Skiv"},
+        {"MU_Grunda.amc", 43, {160, 240, 260, 420}, "Grunda"},
+        {"MU_Ostavel.amc", 34, {280, 220, 370, 420}, "Ostavel"},
+        {"MU_Tentical.amc", 9, {390, 300, 460, 420}, "Tentical"},
+        {"MU_K2VO.amc", 60, {470, 230, 560, 420}, "K2VO"},
+        {"MU_Wimbrel.amc", 59, {420, 60, 560, 160}, "Wimbrel"},
+        {"MU_Hammer.amc", 3, {570, 300, 630, 420}, "Hammer"},
+        {"MU_Pockett.amc", 17, {20, 80, 110, 200}, "Pockett"},
     };
     for (const Character& who : cast) AddFigure(data, who.name, who.frames, who.at, characters, who.label);
 }
@@ -282,14 +288,14 @@ struct Timbre {
     double decay;  // per second; 0 holds
 };
 constexpr Timbre kInstruments[17] = {
-    {"Bass", false, {1, 0.5, 0.2, 0}, 2.0},     {"Violin", true, {1, 0.6, 0.4, 0.3}, 0},
-    {"Bird", false, {1, 0, 0, 0}, 1.0},         {"Clarinet", true, {1, 0, 0.5, 0}, 0},
-    {"Percussion", false, {0, 0, 0, 0}, 6.0},   {"Flute", true, {1, 0.2, 0, 0}, 0},
-    {"Guitar", false, {1, 0.6, 0.3, 0.2}, 2.5}, {"Harp", false, {1, 0.3, 0.1, 0}, 1.8},
-    {"Marimba", false, {1, 0, 0.4, 0}, 5.0},    {"Organ", true, {1, 0.8, 0.6, 0.4}, 0},
-    {"Piano", false, {1, 0.4, 0.2, 0.1}, 2.2},  {"Sax", true, {1, 0.7, 0.5, 0.2}, 0},
+    {"Bass", false, {1, 0.5, 0.2, 0}, 2.0},      {"Violin", true, {1, 0.6, 0.4, 0.3}, 0},
+    {"Bird", false, {1, 0, 0, 0}, 1.0},          {"Clarinet", true, {1, 0, 0.5, 0}, 0},
+    {"Percussion", false, {0, 0, 0, 0}, 6.0},    {"Flute", true, {1, 0.2, 0, 0}, 0},
+    {"Guitar", false, {1, 0.6, 0.3, 0.2}, 2.5},  {"Harp", false, {1, 0.3, 0.1, 0}, 1.8},
+    {"Marimba", false, {1, 0, 0.4, 0}, 5.0},     {"Organ", true, {1, 0.8, 0.6, 0.4}, 0},
+    {"Piano", false, {1, 0.4, 0.2, 0.1}, 2.2},   {"Sax", true, {1, 0.7, 0.5, 0.2}, 0},
     {"SteelDrum", false, {1, 0, 0.3, 0.2}, 1.5}, {"Toot", false, {1, 0.5, 0, 0}, 3.0},
-    {"Trumpet", true, {1, 0.9, 0.7, 0.5}, 0},   {"Vibe", false, {1, 0, 0.2, 0}, 1.2},
+    {"Trumpet", true, {1, 0.9, 0.7, 0.5}, 0},    {"Vibe", false, {1, 0, 0.2, 0}, 1.2},
     {"Voice", false, {1, 0.3, 0.1, 0}, 1.0},
 };
 constexpr double kNoteSeconds = 1.2;
@@ -312,7 +318,8 @@ PcmSound Harmonic(double frequency, double seconds, const double (&harmonics)[4]
 
 PcmSound InstrumentNote(const Timbre& timbre, i16 note) {
     const double f = NoteFrequency(note);
-    if (std::string(timbre.name) == "Percussion") return SynthClick("MU_Percussion" + std::to_string(note), kNoteSeconds);
+    if (std::string(timbre.name) == "Percussion")
+        return SynthClick("MU_Percussion" + std::to_string(note), kNoteSeconds);
     if (std::string(timbre.name) == "Bird") {
         // A chirp that rises to the note and warbles on it.
         PcmSound s;
@@ -367,9 +374,9 @@ PcmSound Jam(i16 chord) {
     constexpr double kBeat = 0.5;
     PcmSound jam = Chord(chord, 8 * kBeat);
     for (int beat = 0; beat < 16; ++beat) {
-        const PcmSound tick = beat % 2 ? SynthClick("MU_JamTick", 0.05)
-                                       : Harmonic(NoteFrequency(kChordNotes[chord][0]) / 2, 0.3,
-                                                  {1, 0.5, 0.2, 0}, 4.0, 0.3);
+        const PcmSound tick = beat % 2
+                                  ? SynthClick("MU_JamTick", 0.05)
+                                  : Harmonic(NoteFrequency(kChordNotes[chord][0]) / 2, 0.3, {1, 0.5, 0.2, 0}, 4.0, 0.3);
         const size_t at = size_t(beat * kBeat / 2 * kSynthRate);
         for (size_t i = 0; i < tick.samples.size() && at + i < jam.samples.size(); ++i) {
             jam.samples[at + i] = i16(std::clamp(jam.samples[at + i] + tick.samples[i] / 2, -32767, 32767));
@@ -435,12 +442,11 @@ void AddSpokenRequest(DataBuild& data, u32 entry, const SongRecord& song) {
         Append(spoken, word);
         letters += letter + " ";
     }
-    const std::vector<u8> mouths = data.Voices().Spoken()
-                                       ? AnalyzeLips(spoken)
-                                       : MouthsFromText(letters, u32(std::ceil(double(spoken.Frames()) / kSynthRate * 12)));
+    const std::vector<u8> mouths =
+        data.Voices().Spoken() ? AnalyzeLips(spoken)
+                               : MouthsFromText(letters, u32(std::ceil(double(spoken.Frames()) / kSynthRate * 12)));
     data.AddVoiceSound(base, spoken, mouths, markers);
 }
-
 
 // The request recordings, the sung tracks, the title lines and the spoken requests of
 // every entry.
@@ -487,8 +493,8 @@ void BuildMusicGroup(DataBuild& data) {
     const DataPalette cover = MusicPalette("MU_Band_Cover.act", {80, 30, 30});
     const DataPalette screen = MusicPalette("Mu_Screen.act", {200, 220, 240});
     const DataPalette solved = MusicPalette("Mu_Solved.act", {60, 90, 170});
-    for (const DataPalette* p : {&background, &screens, &index, &keyboard, &keys, &backlight, &instruments, &cover,
-                                 &screen, &solved}) {
+    for (const DataPalette* p :
+         {&background, &screens, &index, &keyboard, &keys, &backlight, &instruments, &cover, &screen, &solved}) {
         data.AddPalette(*p);
     }
     data.AddPalette(MusicPalette("Mu_Palette.pal", {90, 60, 40}));

@@ -77,9 +77,9 @@ void AddSongSheets(DataBuild& data, const std::vector<SongRecord>& songs, const 
             // A page of the song: its title, the staff and its notes as letters.
             Canvas page(480, 360);
             page.Fill(page.Bounds(), 11);
-            page.Label(data.LabelFont("Label16.fnt"), song.title + (second ? " (page 2)" : ""), {0, 16, 480, 40},
-                       kInk);
-            for (i16 line = 0; line < 5; ++line) page.Fill({40, i16(120 + 16 * line), 440, i16(121 + 16 * line)}, kLine);
+            page.Label(data.LabelFont("Label16.fnt"), song.title + (second ? " (page 2)" : ""), {0, 16, 480, 40}, kInk);
+            for (i16 line = 0; line < 5; ++line)
+                page.Fill({40, i16(120 + 16 * line), 440, i16(121 + 16 * line)}, kLine);
             for (size_t i = 0; i < song.notes.size(); ++i) {
                 const i16 x = i16(60 + 24 * i);
                 const i16 y = i16(100 + kNoteOffset[song.notes[i]] * 16 / 15 + 20);

@@ -91,22 +91,3 @@ void AddSongSheets(DataBuild& data, const std::vector<SongRecord>& songs, const 
         }
     }
 }
-
-void AddSungNotes(DataBuild& data) {
-    for (i16 note = 0; note < kNoteCount; ++note) {
-        const std::string key = NoteNameKey(note, 1);
-        // A vowel: the note with a few soft formant-like harmonics and a slow vibrato.
-        PcmSound sound;
-        const double f = NoteFrequency(note), seconds = 0.6;
-        double phase = 0;
-        for (u32 i = 0; i < u32(seconds * kSynthRate); ++i) {
-            const double t = double(i) / kSynthRate;
-            phase += 2 * M_PI * f * (1.0 + 0.004 * std::sin(2 * M_PI * 5 * t)) / kSynthRate;
-            const double v = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase);
-            const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (seconds - t) / 0.1);
-            sound.samples.push_back(i16(std::lround(9000 * v * envelope)));
-        }
-        const std::string letter(1, NoteLetter(note));
-        data.AddMadeVoice(key, letter, sound, MouthsFromText("aaaaaaa", 8));
-    }
-}

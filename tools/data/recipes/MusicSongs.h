@@ -1,6 +1,6 @@
 #pragma once
 // The songs of the music group: the records of the request file as the recipe reads
-// them, the pitches of the notes, the printed sheets and the sung note names.
+// them, the pitches of the notes and the printed sheets.
 #include <string>
 #include <vector>
 
@@ -31,5 +31,3 @@ std::vector<SongRecord> ReadSongs(const std::string& text);
 const SongRecord& FindSong(const std::vector<SongRecord>& songs, u32 id);
 // "MU_Song<nn>.bmc" for every song (and a second sheet for songs 8 and 21).
 void AddSongSheets(DataBuild& data, const std::vector<SongRecord>& songs, const DataPalette& palette);
-// "MUSingA" to "MUSingG" and "MUSingA2" to "MUSingC2": a vowel-like tone at the note.
-void AddSungNotes(DataBuild& data);

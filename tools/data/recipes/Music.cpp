@@ -67,7 +67,8 @@ void AddButton(DataBuild& data, const std::string& name, Rect at, const DataPale
         c.Oval(c.Bounds(), kInk);
         c.Oval({2, 2, i16(w - 2), i16(h - 2)}, fills[f]);
         if (f == 4) c.Frame({4, 4, i16(w - 4), i16(h - 4)}, kAccent);
-        c.Label(data.LabelFont("Label12.fnt"), label, c.Bounds(), f == 2 ? kShadow : kLight);
+        c.Label(data.LabelFont("Label12.fnt"), label, c.Bounds(),
+                fills[f] == kBody || fills[f] == kAccent ? kInk : kLight);
         frames.push_back({c, at.left, at.top});
     }
     data.AddAnimation(name, frames, palette);
@@ -101,21 +102,16 @@ Rect ThumbRect(u32 p) {
     return {x, y, i16(x + kThumbFace.right), i16(y + kThumbFace.bottom)};
 }
 
-// Five staff lines curved through the note centres of E, G and high B and the two
-// lines above, one through each staff position.
+// The five staff lines, curved through the note centres at each staff position (the
+// staff draws its own bar line).
 void DrawStaffLines(Canvas& c, Point origin) {
-    const i16 offsets[5] = {kNoteOffset[kNoteE], kNoteOffset[kNoteG], kNoteOffset[kNoteB2],
-                            i16(2 * kNoteOffset[kNoteB2] - kNoteOffset[kNoteG]),
-                            i16(3 * kNoteOffset[kNoteB2] - 2 * kNoteOffset[kNoteG])};
-    for (i16 offset : offsets) {
+    for (i16 offset : kStaffLineOffsets) {
         for (u32 p = 0; p + 1 < kStaffPositions; ++p) {
             const Point a{i16(kStaffX[p] - origin.x), i16(kStaffY[p] + offset - origin.y)};
             const Point b{i16(kStaffX[p + 1] - origin.x), i16(kStaffY[p + 1] + offset - origin.y)};
             c.Line(a, b, kLine);
         }
     }
-    const i16 barX = i16((kStaffX[0] + kStaffX[1]) / 2 - origin.x);
-    c.Line({barX, i16(kStaffY[0] + offsets[4] - origin.y)}, {barX, i16(kStaffY[0] + offsets[0] - origin.y)}, kLine);
 }
 
 void AddModePictures(DataBuild& data, const DataPalette& screens, const DataPalette& screen) {
@@ -317,4 +313,16 @@ void BuildMusicGroup(DataBuild& data) {
                                       {"Mu_Band1.amc", 16},
                                       {"Mu_Skiv.amc"},
                                       {"MU_Intro_Glows.amc", 1}});
+    // The index as the screen lays it out: the thumbnails moved to their places, the
+    // first one's question mark and the glow on it.
+    std::vector<DataBuild::ScenePart> indexScene{
+        {"Mu_Background.bmc"}, {"MU_Screen_Index.bmc"}, {"Mu_Level_Cover.bmc"}};
+    for (u32 p = 0; p < 8; ++p)
+        indexScene.push_back({"MU_GameSel_Grn.amc", p == 0 ? 0u : 2u, ThumbRect(p).left, ThumbRect(p).top});
+    indexScene.push_back({"MU_QMark.amc", 0, i16(ThumbRect(0).left + 18), i16(ThumbRect(0).top + 11)});
+    indexScene.push_back({"MU_ThumbGlow.bmc", 0, i16(kThumbX[0] - 9), i16(kThumbY[0] - 9)});
+    for (u32 level = 0; level < 4; ++level) indexScene.push_back({"MU_Level_Select.amc", level});
+    indexScene.push_back({"MU_Level_Selected.amc", 0});
+    indexScene.push_back({"MU_Freeplay.amc"});
+    data.PreviewScene("music_index", indexScene);
 }

@@ -78,14 +78,16 @@ void AddSongSheets(DataBuild& data, const std::vector<SongRecord>& songs, const 
             Canvas page(480, 360);
             page.Fill(page.Bounds(), 11);
             page.Label(data.LabelFont("Label16.fnt"), song.title + (second ? " (page 2)" : ""), {0, 16, 480, 40}, kInk);
-            for (i16 line = 0; line < 5; ++line)
-                page.Fill({40, i16(120 + 16 * line), 440, i16(121 + 16 * line)}, kLine);
+            constexpr i16 kTop = 120;  // the centre of high C
+            for (i16 offset : kStaffLineOffsets)
+                page.Fill({40, i16(kTop + offset), 440, i16(kTop + offset + 1)}, kLine);
             for (size_t i = 0; i < song.notes.size(); ++i) {
-                const i16 x = i16(60 + 24 * i);
-                const i16 y = i16(100 + kNoteOffset[song.notes[i]] * 16 / 15 + 20);
-                page.Oval({x, y, i16(x + 16), i16(y + 13)}, kNoteColours[song.notes[i]]);
-                page.Label(data.LabelFont("Label12.fnt"), std::string(1, NoteLetter(song.notes[i])),
-                           {x, 240, i16(x + 16), 260}, kInk);
+                const i16 note = song.notes[i];
+                const i16 x = i16(60 + 24 * i), y = i16(kTop + kNoteOffset[note] - 6);
+                page.Oval({x, y, i16(x + 16), i16(y + 13)}, kInk);
+                page.Oval({i16(x + 2), i16(y + 2), i16(x + 14), i16(y + 11)}, kNoteColours[note]);
+                page.Label(data.LabelFont("Label12.fnt"), std::string(1, NoteLetter(note)), {x, 240, i16(x + 16), 260},
+                           kInk);
             }
             data.AddBitmap("BMPC", second ? SongSecondSheetName(entry) : SongSheetName(entry), page, palette, 0, 0);
         }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Types.h"
 #include "game/music/tables/SongTables.h"
+#include "game/music/tables/StaffTables.h"
 
 class DataBuild;
 class DataPalette;
@@ -16,6 +17,12 @@ class DataPalette;
 constexpr double kRequestNoteSeconds = 0.6;
 constexpr double kRequestLeadIn = 0.4;
 constexpr double kSpokenNoteSeconds = 0.7;
+
+// How far below the note centre of high C the five staff lines lie: through E, G and
+// high B and the two lines above, a third apart.
+constexpr i16 kStaffLineOffsets[5] = {kNoteOffset[kNoteE], kNoteOffset[kNoteG], kNoteOffset[kNoteB2],
+                                      i16(2 * kNoteOffset[kNoteB2] - kNoteOffset[kNoteG]),
+                                      i16(3 * kNoteOffset[kNoteB2] - 2 * kNoteOffset[kNoteG])};
 
 struct SongRecord {
     u32 id = 0;

@@ -29,18 +29,45 @@ u16 Darken555(u16 px, u32 v) {
     return u16(((s >> 12) & 0x7C00) | ((s >> 5) & 0x03E0) | (s & 0x001F));
 }
 
+// Writes 4-bit values over 16-bit pixels of one layout.
+template <bool kGreen6>
 struct PixelWriter {
     const u16* colours;
-    bool green6;
     void Put(u16* px, u8 v) const {
-        if (v == 0) return;
         if (v >= 3) {
             *px = colours[v];
-        } else {
-            *px = green6 ? Darken565(*px, v) : Darken555(*px, v);
+        } else if (v != 0) {
+            *px = kGreen6 ? Darken565(*px, v) : Darken555(*px, v);
         }
     }
+    // A stretch under one shadow value (1 or 2).
+    void Shade(u16* at, i32 from, i32 to, u8 v) const {
+        if (v == 2) {
+            for (i32 k = from; k < to; ++k) at[k] = Half(at[k]);
+        } else {
+            for (i32 k = from; k < to; ++k) at[k] = kGreen6 ? Darken565(at[k], 1) : Darken555(at[k], 1);
+        }
+    }
+    // Each channel halved in place: the bit a channel passes to the one below is cleared.
+    static u16 Half(u16 px) { return u16((px >> 1) & (kGreen6 ? 0x7BEF : 0x3DEF)); }
+    // One byte's two pixels, high nibble first.
+    void PutPair(u16* px, u8 byte) const {
+        Put(px, byte >> 4);
+        Put(px + 1, byte & 0x0F);
+    }
 };
+
+// Columns [from, to) of a run of two alternating colours, the first being `first` if
+// the stretch starts on the run's odd pixel.
+void FillPairs(u16* at, i32 from, i32 to, i32 odd, u16 first, u16 second) {
+    i32 k = from;
+    if (odd && k < to) at[k++] = second;
+    for (; k + 1 < to; k += 2) {
+        at[k] = first;
+        at[k + 1] = second;
+    }
+    if (k < to) at[k] = first;
+}
 
 // The pool address the frame's header points at, when it lies in the pool.
 const u8* PoolData(const RleBlockExtent& frame, const BitmapHeader& header) {
@@ -129,11 +156,31 @@ bool RleFrameImage::Draw(DrawPort* port, i16 x, i16 y, const Rect* clip) {
 }
 
 void RleFrameImage::DrawRow(i32 row, i32 spanStart, i32 spanEnd, u16* dst, const u16* colours, bool green6) const {
+    if (green6) {
+        DrawRowIn<true>(row, spanStart, spanEnd, dst, colours);
+    } else {
+        DrawRowIn<false>(row, spanStart, spanEnd, dst, colours);
+    }
+}
+
+template <bool kGreen6>
+void RleFrameImage::DrawRowIn(i32 row, i32 spanStart, i32 spanEnd, u16* dst, const u16* colours) const {
     const u32 entry = LoadLE32(rowTable + 4 * size_t(row));
     i32 pos = i32(entry >> kRleStartShift);
     if (pos >= spanEnd) return;
     const u8* p = data + (entry & kRleOffsetMask);
-    const PixelWriter out{colours, green6};
+    const PixelWriter<kGreen6> out{colours};
+    // Whole runs and literals left of the span are passed by their counts.
+    while (pos < spanStart) {
+        const u8 c = *p;
+        if (c == kRle4End) return;
+        const i32 n = i32(PixelsOf(c));
+        if (pos + n > spanStart) break;
+        p += c < kRle4Literal ? 2 : 1 + n / 2;
+        pos += n;
+    }
+    // dst addresses frame column spanStart; column k lies at at[k].
+    u16* at = dst - spanStart;
     while (pos < spanEnd) {
         const u8 c = *p++;
         if (c == kRle4End) return;
@@ -146,17 +193,21 @@ void RleFrameImage::DrawRow(i32 row, i32 spanStart, i32 spanEnd, u16* dst, const
                 const u8 even = byte >> 4, odd = byte & 0x0F;
                 if (even >= 3 && odd >= 3) {
                     // Two colours, written alternately without looking at them again.
-                    const u16 colour[2] = {colours[even], colours[odd]};
-                    for (i32 k = from; k < to; ++k) dst[k - spanStart] = colour[(k - pos) & 1];
+                    FillPairs(at, from, to, (from - pos) & 1, colours[even], colours[odd]);
+                } else if (even == odd) {
+                    out.Shade(at, from, to, even);
                 } else {
-                    for (i32 k = from; k < to; ++k) out.Put(&dst[k - spanStart], Nibble(byte, u32(k - pos)));
+                    for (i32 k = from; k < to; ++k) out.Put(&at[k], Nibble(byte, u32(k - pos)));
                 }
             }
+        } else if (from == pos && to == pos + n) {
+            // The whole literal shows: two pixels a byte.
+            for (i32 b = 0; b < n / 2; ++b) out.PutPair(&at[pos + 2 * b], p[b]);
+            p += n / 2;
         } else {
-            const u8* bytes = p;
             for (i32 k = from; k < to; ++k) {
                 const u32 i = u32(k - pos);
-                out.Put(&dst[k - spanStart], Nibble(bytes[i >> 1], i));
+                out.Put(&at[k], Nibble(p[i >> 1], i));
             }
             p += n / 2;
         }

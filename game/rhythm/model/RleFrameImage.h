@@ -31,6 +31,8 @@ class RleFrameImage : public RleImage {
   private:
     bool RowsFit(const u8* poolEnd) const;
     void DrawRow(i32 row, i32 spanStart, i32 spanEnd, u16* dst, const u16* colours, bool green6) const;
+    template <bool kGreen6>
+    void DrawRowIn(i32 row, i32 spanStart, i32 spanEnd, u16* dst, const u16* colours) const;
 
     bool format5_ = false;
 };

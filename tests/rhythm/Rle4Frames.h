@@ -6,6 +6,8 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/display/RleFormat.h"
 #include "engine/resources/BitmapHeader.h"
+#include "tools/lib/BitmapEncoder.h"
+#include "tools/lib/RleEncoder.h"
 
 struct Rle4Row {
     u32 start = 0;  // the first coded x
@@ -15,28 +17,18 @@ struct Rle4Row {
 class Rle4Frame {
   public:
     Rle4Frame(u32 width, const std::vector<Rle4Row>& rows, u16 drawFlags = 0, u8 format = kBitmapRunLength4BitPooled) {
-        ByteWriter out;
-        out.U8(format);
-        out.U8(0);
-        out.LE16(drawFlags);
-        out.LE16(0);
-        out.LE16(0);
-        out.LE16(u16(width));
-        out.LE16(u16(rows.size()));
-        out.LE32(0);
-        out.LE32(0);  // the pool's address, below
-        out.LE32(width);
-        out.LE32(u32(rows.size()));
-        out.LE32(1);
-        out.LE32(width);
+        BitmapEntryOptions options;
+        options.format = format;
+        options.drawFlags = drawFlags;
+        std::vector<u32> table;
         u32 offset = 0;
         for (const Rle4Row& r : rows) {
-            out.LE32((r.start << kRleStartShift) | offset);
+            table.push_back((r.start << kRleStartShift) | offset);
             offset += u32(r.codes.size());
         }
-        bytes = out.Data();
+        bytes = HeaderAndTable(MakeBitmapHeader(IndexImage(width, u32(rows.size())), options), table);
         frameSize = u32(bytes.size());
-        StoreLE32(bytes.data() + 16, frameSize);
+        StoreLE32(bytes.data() + 16, frameSize);  // the pool right behind the frame
         for (const Rle4Row& r : rows) bytes.insert(bytes.end(), r.codes.begin(), r.codes.end());
     }
 

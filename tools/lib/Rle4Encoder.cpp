@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/RleFormat.h"
 #include "engine/resources/BitmapHeader.h"
 #include "tools/lib/BitmapEncoder.h"
 
@@ -13,9 +14,6 @@ constexpr u32 kMaxRunPairs = 128;
 constexpr u32 kMaxLiteralBytes = 127;
 // A run of this many pairs breaks a literal; shorter repeats cost less inside it.
 constexpr u32 kRunInsideLiteral = 3;
-constexpr u32 kStartShift = 22;
-constexpr u32 kMaxStart = 1023;
-constexpr size_t kMaxPool = size_t(1) << kStartShift;
 constexpr u8 kHighestValue = 15;
 
 // Identical pairs from pair k on, up to limit.
@@ -69,11 +67,11 @@ bool Rle4PoolEncoder::AddFrame(const IndexImage& image, const RleEntryOptions& o
         }
         const u32 shown = u32(std::find_if(row, row + image.width, [](u8 v) { return v != 0; }) - row);
         hidden |= std::find(row, row + image.width, 0) != row + image.width;
-        const u32 start = std::min(shown, kMaxStart);
+        const u32 start = std::min(shown, kRleMaxStartColumn);
         std::vector<u8> codes;
         EncodeRle4Row(row, start, image.width, codes);
-        table.push_back((start << kStartShift) | rows_.Add(codes));
-        if (rows_.Bytes().size() > kMaxPool) {
+        table.push_back((start << kRleStartShift) | rows_.Add(codes));
+        if (rows_.Bytes().size() > kRleMaxPoolBytes) {
             error = "the animation's row pool passes 4 MiB";
             return false;
         }

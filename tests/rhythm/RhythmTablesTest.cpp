@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/drawables/SequenceTable.h"
 #include "game/rhythm/model/RhythmTables.h"
+#include "game/rhythm/model/RhythmTrace.h"
 
 namespace {
 
@@ -60,12 +64,19 @@ TEST(RhythmTablesTest, ADefenceFiresAsTheRobotsReachTheEndOfTheirLeg) {
         {kNet, kDestroyer, 380, false, 6},          {kSlingshot, kBattleRobots, 530, true, 48},
         {kSlingshot, kDestroyer, 537, true, 0},     {kSlingshot, kDestroyer, 538, false, 15},
     };
+    std::vector<std::string> trace;
+    ListenToRhythmTrace(&trace);
     for (const Case& c : cases) {
         const i32 lastFrame = LastFrame(RobotSequences(c.kind), DefenceLegSequence(c.defence));
+        trace.clear();
         const DefenceShot shot = JudgeDefenceShot(c.defence, c.kind, lastFrame, c.frame);
+        ASSERT_EQ(trace.size(), 1u);
+        EXPECT_EQ(trace[0], c.hit ? "framesLeft: " + std::to_string(lastFrame - c.frame) + "\n"
+                                  : std::string("** Played sequence too late **\n"));
         EXPECT_EQ(shot.hit, c.hit) << c.defence << "/" << c.kind << " at " << c.frame;
         EXPECT_EQ(shot.framesUntilFire, c.wait) << c.defence << "/" << c.kind << " at " << c.frame;
     }
+    ListenToRhythmTrace(nullptr);
 }
 
 TEST(RhythmTablesTest, SequenceTablesReadAsTheEngineReadsThem) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/drawables/SequenceTable.h"
+#include "game/rhythm/model/RhythmTrace.h"
 
 namespace {
 constexpr u16 kNone = kNoSequence;
@@ -213,8 +214,10 @@ constexpr i32 kNetMissFrames = 6;
 DefenceShot JudgeDefenceShot(u32 defence, u32 robotKind, i32 lastFrame, i32 frame) {
     const Window w = WindowOf(defence, robotKind);
     if (!w.never && frame >= lastFrame - w.early && frame <= lastFrame - w.late) {
+        RhythmTrace("framesLeft: %d\n", lastFrame - frame);
         // The water trap's last battle-robot frame would wait -1 frames: it fires at once.
         return {true, std::max(0, lastFrame - frame - w.wait)};
     }
+    RhythmTrace("** Played sequence too late **\n");
     return {false, w.never ? kNetMissFrames : kMissFrames};
 }

@@ -64,7 +64,7 @@ u16 DefenceLegSequence(u32 defence);
 
 // A perfect answer at a defence, with the robots at frame f of a leg whose last frame
 // is L: hit or miss, and the frames until the defence fires (D on a hit; the miss's
-// fixed wait otherwise).
+// fixed wait otherwise), with the trace line of either.
 struct DefenceShot {
     bool hit = false;
     i32 framesUntilFire = 0;

@@ -137,6 +137,12 @@ TEST_F(BeatTimingTest, ACallStartsAtOnceOnlyWithinTheBeat) {
         EXPECT_EQ(timing.callInProgress, 1) << after;
         if (first.played) {
             EXPECT_EQ(first.drum, 2u);
+        } else {
+            now = beat + 0.6;
+            const CallStep onBeat = timing.BeatTick();
+            EXPECT_TRUE(onBeat.played) << "the first hit on the next beat";
+            EXPECT_EQ(onBeat.drum, 2u);
+            timing.lastBeat = beat;
         }
     }
     // Not armed, or already calling: nothing starts.

@@ -67,8 +67,12 @@ void DrawStepFrame(CaveView& view, const std::vector<Drawable*>& overlays) {
     }
     // The walk reads every sample at or right of and below the pixel it writes, top
     // row first, so the screen can be enlarged onto itself.
+    // The screen image draws nowhere else, so it has no blitter of its own.
+    Blitter* own = screen->GetBlitter();
+    if (!own) screen->SelectBlitter();
     const Point origin{0, 0};
     screen->DrawScaled(&port, &kEnlarged, nullptr, &kEnlarged, &kScreen, &origin);
+    screen->SetBlitter(own);
     for (Drawable* overlay : overlays) overlay->DrawClipped(&port, &kScreen, false);
     screen->Unlock();
     if (Display* display = AppDisplay()) display->UpdateRect(0, 0, 640, 480);

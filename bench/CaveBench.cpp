@@ -69,7 +69,7 @@ class CaveBenchScene {
 void ReportShare(benchmark::State& state, double budget) {
     // Per cent of the budget that one iteration takes.
     state.counters["percent"] = benchmark::Counter(double(state.iterations()) * budget / 100.0,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_CaveViewFrame(benchmark::State& state) {

@@ -42,8 +42,8 @@ class FrameSprite : public Sprite {
     u16 frame = 0;
     Rect clipRect{0, 0, 0, 0};
     u8 clipping = 0;
-    i32 paletteFrame = -1;      // the frame drawn through overrideSlot
-    i32 overrideSlot = -1;      // -1 none
+    i32 paletteFrame = -1;  // the frame drawn through overrideSlot
+    i32 overrideSlot = -1;  // -1 none
     u32 savedPalette = 0;
     AnimatedImage* alternateImage = nullptr;  // switched with the image for paletteFrame
 

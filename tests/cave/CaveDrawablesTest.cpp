@@ -101,7 +101,7 @@ TEST_F(CaveDrawablesTest, AClippedFrameSpriteDrawsOnlyInItsClipWhichMovesWithIt)
     EXPECT_FALSE(s.IsClipping());
     s.SetClip(Rect{5, 5, 10, 10});
     EXPECT_TRUE(s.IsClipping());
-    s.MoveBy(10, 0);  // picture at (10, 0)-(30, 20), clip at (15, 5)-(20, 10)
+    s.MoveBy(10, 0);   // picture at (10, 0)-(30, 20), clip at (15, 5)-(20, 10)
     s.MoveTo(20, 10);  // picture at (20, 10)-(40, 30), clip at (25, 15)-(30, 20)
     EXPECT_EQ(s.clipRect, (Rect{25, 15, 30, 20}));
     Canvas canvas(64, 64, 16);
@@ -123,8 +123,8 @@ TEST_F(CaveDrawablesTest, AClippedFrameSpriteDrawsOnlyInItsClipWhichMovesWithIt)
 }
 
 TEST_F(CaveDrawablesTest, SetFrameMarksAChangeOrAMoveForNewBounds) {
-    auto anim = Animation({{IndexImage(4, 4, 1), {0, 0}}, {IndexImage(4, 4, 2), {0, 0}}, {IndexImage(6, 4, 3), {0, 0}}},
-                          0, 0);
+    auto anim =
+        Animation({{IndexImage(4, 4, 1), {0, 0}}, {IndexImage(4, 4, 2), {0, 0}}, {IndexImage(6, 4, 3), {0, 0}}}, 0, 0);
     FrameSprite s(anim.get(), false, nullptr, 1);
     s.ClearChangeFlags();
     s.SetFrame(0);
@@ -169,7 +169,7 @@ TEST_F(CaveDrawablesTest, AMirrorDrawsItsSourceFlippedAndLendsItsSlotToScaledDra
     const Rect big{0, 0, 10, 6};
     mirror.DrawScaled(scaled.Port(), &big, nullptr, &big, &dest, nullptr);
     for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(plain.At(x, 0), Colour(5, u8(1 + (4 - x))));      // the source's own slot
+        EXPECT_EQ(plain.At(x, 0), Colour(5, u8(1 + (4 - x))));       // the source's own slot
         EXPECT_EQ(scaled.At(2 * x, 0), Colour(6, u8(1 + (4 - x))));  // the mirror's slot
     }
     EXPECT_EQ(source->flags, sourceFlags);

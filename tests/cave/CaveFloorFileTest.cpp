@@ -59,7 +59,10 @@ TEST_F(CaveFloorFileTest, RefusedFloorsLoadAsMissingFiles) {
     const std::vector<Refusal> rows = {
         {"facing outside 0-3", [](CaveFloorFile& f) { f.facing = 4; }},
         {"path direction outside 0-3", [](CaveFloorFile& f) { f.path[1].dir = -2; }},
-        {"stairs side outside 0-3", [](CaveFloorFile& f) { f.stairsDown = {{{0, -1}, 7}}; }},
+        {"stairs side outside 0-3",
+         [](CaveFloorFile& f) {
+             f.stairsDown = {{{0, -1}, 7}};
+         }},
         {"object side outside 0-3", [](CaveFloorFile& f) { f.objects[0].side = 4; }},
         {"clue facing outside 0-3", [](CaveFloorFile& f) { f.clues[2].facing = 9; }},
         {"kind outside 0-7", [](CaveFloorFile& f) { f.objects[0].kind = 8; }},
@@ -74,11 +77,28 @@ TEST_F(CaveFloorFileTest, RefusedFloorsLoadAsMissingFiles) {
         {"negative hilite", [](CaveFloorFile& f) { f.hilite = -5; }},
         {"marker over 255", [](CaveFloorFile& f) { f.groups[0].markers[1] = 256; }},
         {"object group naming none", [](CaveFloorFile& f) { f.objects[0].secondGroup = 1; }},
-        {"stairs down on floor 3", [](CaveFloorFile& f) { f.stairsDown = {{{0, -1}, kWest}}; }, 3},
-        {"stairs up on floor 1", [](CaveFloorFile& f) { f.stairsUp = {{{0, -1}, kWest}}; }, 1},
-        {"path off the grid", [](CaveFloorFile& f) { f.path.push_back({kWest, 10}); }},
-        {"dark cell off the grid", [](CaveFloorFile& f) { f.dark.push_back({-4, 0}); }},
-        {"clue off the grid", [](CaveFloorFile& f) { f.clues[1].cell = {0, 6}; }},
+        {"stairs down on floor 3",
+         [](CaveFloorFile& f) {
+             f.stairsDown = {{{0, -1}, kWest}};
+         },
+         3},
+        {"stairs up on floor 1",
+         [](CaveFloorFile& f) {
+             f.stairsUp = {{{0, -1}, kWest}};
+         },
+         1},
+        {"path off the grid",
+         [](CaveFloorFile& f) {
+             f.path.push_back({kWest, 10});
+         }},
+        {"dark cell off the grid",
+         [](CaveFloorFile& f) {
+             f.dark.push_back({-4, 0});
+         }},
+        {"clue off the grid",
+         [](CaveFloorFile& f) {
+             f.clues[1].cell = {0, 6};
+         }},
         {"negative run", [](CaveFloorFile& f) { f.path[0].count = -1; }},
     };
     for (const Refusal& row : rows) {

@@ -10,9 +10,8 @@ CaveFloorFile HandTracedFloor() {
     f.objects = {{{3, -5}, kNorth, 0, 0, -1}};
     f.groups = {{3, {0, 1, 2}}};
     f.hilite = 1;
-    f.clues = {{0, "CVClue1", {0, -2}, kNorth, -1},
-               {0, "CVClue2", {3, -4}, kNorth, -1},
-               {1, "CVClue3", {3, -5}, kNorth, 0}};
+    f.clues = {
+        {0, "CVClue1", {0, -2}, kNorth, -1}, {0, "CVClue2", {3, -4}, kNorth, -1}, {1, "CVClue3", {3, -5}, kNorth, 0}};
     return f;
 }
 
@@ -37,7 +36,8 @@ std::string DumpGrid(CaveGrid& grid) {
             const CaveCell& c = *CellAt(grid, Point{x, y});
             char cell[16];
             const char mark = c.darkInterior ? 'D' : c.dark ? 'd' : c.onMainPath ? 'p' : '.';
-            std::snprintf(cell, sizeof cell, "%02X%02X%02X%02X%c", c.sides[0], c.sides[1], c.sides[2], c.sides[3], mark);
+            std::snprintf(cell, sizeof cell, "%02X%02X%02X%02X%c", c.sides[0], c.sides[1], c.sides[2], c.sides[3],
+                          mark);
             out += cell;
             out += x + 1 < kCaveColumns ? " " : "\n";
         }

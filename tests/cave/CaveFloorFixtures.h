@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/MemAllocator.h"
-
 #include "game/cave/model/CaveFloorFile.h"
 #include "game/cave/model/CaveMaze.h"
 

@@ -34,8 +34,7 @@ TEST_F(CaveMazeTest, TheHandTracedFloorLandsWhereTraced) {
     EXPECT_EQ(m.pathEnd, (Point{6, 6}));
     EXPECT_EQ((Point{m.x, m.y}), (Point{3, 12}));
     EXPECT_EQ(m.facing, kNorth);
-    const std::vector<Point> path = {{3, 8}, {3, 9}, {3, 10}, {3, 11}, {3, 12}, {4, 8},
-                                     {5, 8}, {6, 6}, {6, 7}, {6, 8}};
+    const std::vector<Point> path = {{3, 8}, {3, 9}, {3, 10}, {3, 11}, {3, 12}, {4, 8}, {5, 8}, {6, 6}, {6, 7}, {6, 8}};
     EXPECT_EQ(MainPathCells(m), path);
     EXPECT_EQ(GetCellSide(m.grid, 3, 12, kSouth, 0, kSouth), kSideWayOut);
     EXPECT_EQ(GetCellSide(m.grid, 6, 7, kNorth, 0, kNorth), 0x11);
@@ -101,7 +100,7 @@ struct Centring {
 
 TEST_F(CaveMazeTest, ThePathIsCentredInTheGrid) {
     const std::vector<Centring> rows = {
-        {kEast, 9, 0, 9}, {kEast, 8, 1, 9}, {kWest, 6, 2, 8},
+        {kEast, 9, 0, 9},    {kEast, 8, 1, 9},    {kWest, 6, 2, 8},
         {kSouth, 17, 0, 17}, {kNorth, 16, 1, 17}, {kSouth, 14, 2, 16},
     };
     for (const Centring& row : rows) {

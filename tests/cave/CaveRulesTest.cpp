@@ -104,10 +104,11 @@ TEST_F(CaveRulesTest, ABlockedClueIsFreedByAPassageAhead) {
 }
 
 TEST_F(CaveRulesTest, ReachingANewSectionSwitchesThePage) {
-    CaveMaze m = ClueFloor({{1, 1, kNorth, -1, 0}, {2, 2, kNorth, -1, 1}, {3, 3, kNorth, -1, 1}, {4, 4, kNorth, -1, 2}});
+    CaveMaze m =
+        ClueFloor({{1, 1, kNorth, -1, 0}, {2, 2, kNorth, -1, 1}, {3, 3, kNorth, -1, 1}, {4, 4, kNorth, -1, 2}});
     Walk(m, {{1, 1, kNorth, 1, 0, false, 1, 1},
-             {3, 3, kEast, 0, 1, false, 3, 2},   // a jump over the rest of page 1
-             {4, 4, kEast, 0, 1, false, 3, 2},   // the last stays current
+             {3, 3, kEast, 0, 1, false, 3, 2},  // a jump over the rest of page 1
+             {4, 4, kEast, 0, 1, false, 3, 2},  // the last stays current
              {4, 4, kNorth, 1, 0, true, 4, 2}});
 }
 

@@ -60,7 +60,8 @@ TEST_F(CaveViewTest, TheViewReachesFourDepthsAndMarksThemSeen) {
     for (i16 x = 0; x < 10; ++x) EXPECT_EQ(CellAt(maze.grid, Point{x, 9})->seen, x < 4 ? 1 : 0) << x;
     for (int d = 0; d < 4; ++d) {
         const u8 shape = CellAt(maze.grid, Point{i16(d), 9})->sides[kEast];
-        EXPECT_EQ(sprites.pieces[d]->GetImage(), shape > 5 ? pieces.mirroredTunnels[shape - 6] : pieces.tunnels[shape - 1]);
+        EXPECT_EQ(sprites.pieces[d]->GetImage(),
+                  shape > 5 ? pieces.mirroredTunnels[shape - 6] : pieces.tunnels[shape - 1]);
         EXPECT_EQ(sprites.doors[d]->GetImage(), nullptr);
     }
 }

@@ -4,7 +4,7 @@
 // first eight draws (3 6 2 8 A 6 9 7), every back face is its front's mirror, the
 // object's back shows kind 4, and the branches off (6, 8) stop where (6, 11) meets
 // the row of the way out.
-#define VINTREL_CAVE_FIXTURE_DUMP \
+#define VINTREL_CAVE_FIXTURE_DUMP                                                                           \
     "00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000.\n" \
     "00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000.\n" \
     "00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000. 00000000.\n" \

@@ -131,7 +131,9 @@ bool FloorReader::Clues(CaveFloorFile& f) {
     }
 }
 
-bool NamesAGroup(i8 group, const CaveFloorFile& f) { return group == -1 || (group >= 0 && size_t(group) < f.groups.size()); }
+bool NamesAGroup(i8 group, const CaveFloorFile& f) {
+    return group == -1 || (group >= 0 && size_t(group) < f.groups.size());
+}
 
 }  // namespace
 
@@ -145,9 +147,9 @@ bool ReadCaveFloor(TextReader& reader, CaveFloorFile* out, std::string* why) {
     FloorReader r(reader, why);
     CaveFloorFile& f = *out;
     f = CaveFloorFile{};
-    if (!r.Int32("first number", &f.first) || !r.Direction("start facing", &f.facing) || !r.Path(f) ||
-        !r.Points(f) || !r.Stairs("stairs down", f.stairsDown) || !r.Stairs("stairs up", f.stairsUp) ||
-        !r.Objects(f) || !r.Groups(f) || !r.Int32("hilite", &f.hilite)) {
+    if (!r.Int32("first number", &f.first) || !r.Direction("start facing", &f.facing) || !r.Path(f) || !r.Points(f) ||
+        !r.Stairs("stairs down", f.stairsDown) || !r.Stairs("stairs up", f.stairsUp) || !r.Objects(f) || !r.Groups(f) ||
+        !r.Int32("hilite", &f.hilite)) {
         return false;
     }
     if (f.hilite < 0 || f.hilite > 99) return r.Fail("hilite", "number outside 0-99");

@@ -7,9 +7,9 @@
 #include "game/cave/model/CaveMaze.h"
 
 struct ClueReach {
-    u32 inOrder = 0;      // reached in order, each with its sound and a page refresh
-    u32 scanned = 0;      // taken by the jump-ahead scan, each with a page refresh
-    bool won = false;     // the last clue was reached in order
+    u32 inOrder = 0;   // reached in order, each with its sound and a page refresh
+    u32 scanned = 0;   // taken by the jump-ahead scan, each with a page refresh
+    bool won = false;  // the last clue was reached in order
 };
 
 // Marks the clues that the player's cell and facing reach and moves the current clue

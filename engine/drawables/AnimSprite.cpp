@@ -7,7 +7,7 @@
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/sound/SoundPlayList.h"
 
-AnimSprite::AnimSprite(AnimatedImage* anim, bool owned, const Point* position, i16 spriteLayer)
+AnimSprite::AnimSprite(AnimationBase* anim, bool owned, const Point* position, i16 spriteLayer)
     : Sprite(spriteLayer), image(anim), ownsImage(owned) {
     TakeImageBounds(position);
 }
@@ -77,9 +77,9 @@ Rect* AnimSprite::GetVisibleBounds() {
     return &visibleBounds;
 }
 
-AnimatedImage* AnimSprite::GetImage() { return image; }
+AnimationBase* AnimSprite::GetImage() { return image; }
 
-void AnimSprite::SetImage(AnimatedImage* anim, bool owned) {
+void AnimSprite::SetImage(AnimationBase* anim, bool owned) {
     Stop();
     // Handing the sprite the image it already has must not delete it.
     if (ownsImage && image != anim) delete image;
@@ -177,8 +177,10 @@ void AnimSprite::FireFrameEvents(u32 shown) {
 }
 
 void AnimSprite::Mirror() {
-    if (!image) return;
-    image->Mirror();
+    // Only a single animation knows how to turn its frames round.
+    auto* frames = dynamic_cast<AnimatedImage*>(image);
+    if (!frames) return;
+    frames->Mirror();
     const Rect r = *image->GetBounds();
     SetBounds(r);
     image->SetBounds(r);

@@ -1,5 +1,5 @@
 #pragma once
-// A stage member that plays the frames of an animated image: a range of frames, or an
+// A stage member that plays the frames of an animation (any AnimationBase): a range of frames, or an
 // explicit list of them, at a fixed number of stage ticks per frame, forward, backward
 // or back and forth, once or in a loop. A play-once animation that reaches its end
 // stops and sends the sprite's done event. Frames can carry sound cues that a play
@@ -7,7 +7,7 @@
 #include "engine/core/PtrList.h"
 #include "engine/drawables/Sprite.h"
 
-class AnimatedImage;
+class AnimationBase;
 class SoundPlayList;
 
 // Play modes.
@@ -32,7 +32,7 @@ struct FrameEvent {
 class AnimSprite : public Sprite {
   public:
     // Takes the image's rectangle; a position then moves the sprite there.
-    AnimSprite(AnimatedImage* image, bool owned, const Point* position, i16 layer);
+    AnimSprite(AnimationBase* image, bool owned, const Point* position, i16 layer);
     // Over a new, owned image made from the animation resource.
     AnimSprite(u32 type, const char* name, const Point* position, i16 layer);
     ~AnimSprite() override;
@@ -52,9 +52,9 @@ class AnimSprite : public Sprite {
     // One frame step, then the glide step.
     void Animate(Stage* stage) override;
 
-    virtual AnimatedImage* GetImage();
+    virtual AnimationBase* GetImage();
     // Stops the play; the rectangle stays. The old image is deleted when it was owned.
-    virtual void SetImage(AnimatedImage* image, bool owned);
+    virtual void SetImage(AnimationBase* image, bool owned);
     // The range is ordered and kept inside the image; each frame stays delay + 1 ticks.
     // An image without frames stops the sprite.
     virtual void Play(u32 first, u32 last, u32 delay, i32 mode);
@@ -77,14 +77,15 @@ class AnimSprite : public Sprite {
     // A null target or a cue already present adds nothing.
     virtual void AddFrameEvent(u32 frame, SoundPlayList* target, u16 soundId);
     virtual void RemoveFrameEvent(u32 frame, SoundPlayList* target, u16 soundId);
-    // Left for right, with the rectangle the mirrored image reports.
+    // Left for right, with the rectangle the mirrored image reports; nothing for an
+    // image that is not an AnimatedImage.
     virtual void Mirror();
     // Plays the cues of an image frame that has just been shown.
     virtual void FireFrameEvents(u32 frame);
     // Puts the image on the sprite's frame, place and size.
     virtual void SyncImage();
 
-    AnimatedImage* image = nullptr;
+    AnimationBase* image = nullptr;
     u8 ownsImage = 0;
     u16* frameList = nullptr;  // from the application's allocator
     u32 frameListCount = 0;

@@ -6,7 +6,6 @@
 #include "engine/display/RleFormat.h"
 #include "engine/drawables/AnimationBase.h"
 
-class Blitter;
 class Image;
 class ImageSet;
 
@@ -38,8 +37,9 @@ class AnimatedImage : public AnimationBase {
     // Empty at the frame's corner when the frame has no image.
     Rect* GetFrameRect(i32 frame) override;
 
-    virtual void SetFrameBlitter(Blitter* blitter);
-    virtual void SetFrameBlitterNumber(u32 number);
+    // Frames of another kind than the blitter's keep theirs.
+    void SetFrameBlitter(Blitter* blitter) override;
+    void SetFrameBlitterNumber(u32 number) override;
     // Builds the frames from the animation block.
     virtual void LoadFrames();
     // The image of one frame from its bitmap block: plain rows give a bitmap over the

@@ -44,13 +44,17 @@ void Caption::SizeToText() {
 
 bool Caption::Draw(DrawPort* port, const Rect* area) {
     SelectDisplayPalette(paletteSlot);
-    if (backColor_ != 0) FillBackground(port, bounds, backColor_, area);
+    DrawBackground(port, area);
     if (font_) {
         font_->DrawTextInRect(rotation_, port, &bounds, text_->CStr(), textColor_, level_, justify_, area,
                               kUnlimitedSteps);
     }
     SelectDisplayPalette(0);
     return true;
+}
+
+void Caption::DrawBackground(DrawPort* port, const Rect* area) {
+    if (backColor_ != 0) FillBackground(port, bounds, backColor_, area);
 }
 
 void Caption::SetText(const String& text) { SetText(text.CStr(), text.Length()); }

@@ -42,6 +42,8 @@ class Caption : public Drawable {
 
   protected:
     void SizeToText();
+    // The bounds filled with the background colour within area; nothing for colour 0.
+    void DrawBackground(DrawPort* port, const Rect* area);
 
   private:
     u8 justify_;

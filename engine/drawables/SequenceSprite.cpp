@@ -13,7 +13,7 @@ i32 ModeOf(const u16* record) { return i32(i16(record[kSeqMode])); }
 bool IsLoop(i32 mode) { return mode == kPlayLoop || mode == kPlayBackwardLoop; }
 }  // namespace
 
-SequenceSprite::SequenceSprite(u32 tableType, const char* tableName, AnimatedImage* anim, bool owned,
+SequenceSprite::SequenceSprite(u32 tableType, const char* tableName, AnimationBase* anim, bool owned,
                                const Point* position, i16 spriteLayer)
     : AnimSprite(anim, owned, position, spriteLayer) {
     LoadTable(tableType, tableName);
@@ -25,7 +25,7 @@ SequenceSprite::SequenceSprite(u32 tableType, const char* tableName, u32 animTyp
     LoadTable(tableType, tableName);
 }
 
-SequenceSprite::SequenceSprite(const u16* words, AnimatedImage* anim, bool owned, const Point* position,
+SequenceSprite::SequenceSprite(const u16* words, AnimationBase* anim, bool owned, const Point* position,
                                i16 spriteLayer)
     : AnimSprite(anim, owned, position, spriteLayer), table(words) {}
 

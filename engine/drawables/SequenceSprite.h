@@ -22,12 +22,12 @@ class SequenceSprite : public AnimSprite {
   public:
     // The table is the resource (tableType, tableName), converted to the machine's
     // order once and released with the sprite; without it the sprite has no sequences.
-    SequenceSprite(u32 tableType, const char* tableName, AnimatedImage* image, bool owned, const Point* position,
+    SequenceSprite(u32 tableType, const char* tableName, AnimationBase* image, bool owned, const Point* position,
                    i16 layer);
     SequenceSprite(u32 tableType, const char* tableName, u32 animType, const char* animName, const Point* position,
                    i16 layer);
     // The caller's table, already in the machine's order; it stays the caller's.
-    SequenceSprite(const u16* table, AnimatedImage* image, bool owned, const Point* position, i16 layer);
+    SequenceSprite(const u16* table, AnimationBase* image, bool owned, const Point* position, i16 layer);
     SequenceSprite(const u16* table, u32 animType, const char* animName, const Point* position, i16 layer);
     ~SequenceSprite() override;
 

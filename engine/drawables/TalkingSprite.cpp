@@ -3,7 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/sound/SoundFkt.h"
 
-TalkingSprite::TalkingSprite(const u16* table, AnimatedImage* anim, bool owned, const Point* position, i16 spriteLayer,
+TalkingSprite::TalkingSprite(const u16* table, AnimationBase* anim, bool owned, const Point* position, i16 spriteLayer,
                              u32 tableColumns, u32 tableRows, const i32* frames)
     : SequenceSprite(table, anim, owned, position, spriteLayer),
       columns(tableColumns),

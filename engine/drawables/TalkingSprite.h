@@ -11,7 +11,7 @@ class SoundFkt;
 class TalkingSprite : public SequenceSprite {
   public:
     // frameTable holds rows x columns frames, row-major; it stays the caller's.
-    TalkingSprite(const u16* table, AnimatedImage* image, bool owned, const Point* position, i16 layer, u32 columns,
+    TalkingSprite(const u16* table, AnimationBase* image, bool owned, const Point* position, i16 layer, u32 columns,
                   u32 rows, const i32* frameTable);
     TalkingSprite(const u16* table, u32 animType, const char* animName, const Point* position, i16 layer, u32 columns,
                   u32 rows, const i32* frameTable);

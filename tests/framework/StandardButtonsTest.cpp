@@ -148,6 +148,8 @@ TEST_F(StandardButtonsTest, TheBackArrowsTipOpensWhileThePointerRestsOnIt) {
     EXPECT_EQ(back->command.ParamI32(), 10000);
     EXPECT_EQ(back->sounds, InterfaceSounds);
     EXPECT_EQ(back->clickSound, 9);
+    // The click has a sound to play: the shared list found its file.
+    EXPECT_NE(InterfaceSounds->FindEntry(9), nullptr);
     EXPECT_EQ(back->hiliteSound, 0);
     EXPECT_EQ(back->unhiliteSound, 0);
     RolloverTip* tip = back->tip;

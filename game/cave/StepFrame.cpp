@@ -40,8 +40,9 @@ void DrawFrameSprite(DrawPort* port, FrameSprite* s, bool recolour) {
 
 void DrawCreatures(DrawPort* port, const std::vector<AnimSprite*>& row) {
     for (AnimSprite* s : row) {
-        if (!s->IsShown() || !s->GetImage()) continue;
-        DrawFrameOf(port, s->GetImage(), s->GetFrame(), s->GetImage()->paletteSlot, Shifted(*s->GetVisibleBounds()));
+        auto* image = dynamic_cast<AnimatedImage*>(s->GetImage());
+        if (!s->IsShown() || !image) continue;
+        DrawFrameOf(port, image, s->GetFrame(), image->paletteSlot, Shifted(*s->GetVisibleBounds()));
     }
 }
 

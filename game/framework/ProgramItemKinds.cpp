@@ -9,7 +9,12 @@
 #include "engine/drawables/EngineItemKinds.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/drawables/ItemCreator.h"
+#include "game/framework/CheckBoxHilite.h"
+#include "game/framework/DifficultyButton.h"
+#include "game/framework/FileEditText.h"
+#include "game/framework/RadioButtonHilite.h"
 #include "game/framework/SharedAssets.h"
+#include "game/framework/SliderHilite.h"
 
 namespace {
 
@@ -23,6 +28,11 @@ struct ProgramKind {
 constexpr ProgramKind kProgramKinds[] = {
     {"Caption", CreateCaptionItem, false},
     {"ImageButton", CreateImageButtonItem, true},
+    {"CheckBoxHilite", CheckBoxHilite::Create, true},
+    {"DifficultyButton", DifficultyButton::Create, true},
+    {"FileEditText", FileEditText::Create, true},
+    {"RadioButtonHilite", RadioButtonHilite::Create, true},
+    {"SliderHilite", SliderHilite::Create, true},
 };
 
 Font* LoadedFont(u32 number) { return gApplication ? gApplication->GetFont(number) : nullptr; }

@@ -8,6 +8,7 @@
 #include "engine/core/Types.h"
 
 class AfcSound;
+class Dialog;
 class EventDispatcher;
 class HelpButtonSprite;
 class Hilite;
@@ -92,6 +93,32 @@ class Screen : public EventHandler {
     // Help mode: the help cursor and spoken help for the item under the pointer.
     void StopHelp();
     void ExitHelpMode();
+
+    // Dialogs over the screen. Every modal dialog runs between BeginModal and EndModal
+    // (font 0: none), which suspend the screen, stop the timer queue's clock and show
+    // the arrow cursor, and with PrepareDialog and RunDialog in between.
+    void BeginModal(u32 fontNumber);
+    void EndModal(u32 fontNumber);
+    // The dialog draws into and invalidates this screen's stage, in the dialogs'
+    // palette slot.
+    void PrepareDialog(Dialog& dialog);
+    // The dialog's run as a member of the stage; answers 40 or 41.
+    u32 RunDialog(Dialog& dialog);
+    // Yes ends the program. True unless the answer was No (41).
+    bool ShowQuitDialog();
+    // One button; the answer is not used.
+    void ShowMessageDialog(const char* title, const char* message);
+    // The message of a nonzero error code from the printing paths.
+    void ReportError(i16 code);
+    // A box that takes no input and pauses nothing, until HideStatus or the next
+    // ShowStatus.
+    void ShowStatus(const char* title, const char* message);
+    void HideStatus();
+    // Set-up of the items of a dialog; an item that is missing, or not of the kind the
+    // operation needs, is skipped.
+    static void SetDialogItemLook(Dialog& dialog, u32 itemNumber);
+    static void SetDialogItemText(Dialog& dialog, u32 itemNumber, u32 stringIndex);
+    static void SetDialogButtonText(Dialog& dialog, u32 itemNumber, u32 stringIndex);
 
     bool IsEntered() const { return entered_; }
 

@@ -38,7 +38,8 @@ void TitleScreen::Enter() {
 
 bool TitleScreen::KeyDown(u16 key, u32 modifiers) {
     if (SharedKeys && SharedKeys->Lookup(key, modifiers) == kQuitCommand) {
-        TheApp()->running = 0;
+        // Yes ends the program; No goes back to the title.
+        ShowQuitDialog();
         return true;
     }
     return Screen::KeyDown(key, modifiers);

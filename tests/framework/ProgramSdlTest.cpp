@@ -1,5 +1,6 @@
 // The program on the SDL backend under its offscreen and dummy drivers, in real time:
-// the start-up reaches the title stand-in and Ctrl+Q ends the main loop.
+// the start-up reaches the title stand-in, Ctrl+Q asks with the quit dialog and Return
+// answers Yes, which ends the main loop.
 #include <SDL.h>
 
 #include "engine/core/EngineServices.h"
@@ -18,14 +19,14 @@ namespace {
 class ProgramSdlTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { sdl_test::UseHeadlessSdlDrivers(); }
-    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode) {
+    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod = KMOD_LCTRL) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = sdl->Screen().SdlWindowId();
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = scancode;
         e.key.keysym.sym = keycode;
-        e.key.keysym.mod = KMOD_LCTRL;
+        e.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
     // Passes in real time until the condition holds, for some ten seconds at most.
@@ -41,7 +42,7 @@ class ProgramSdlTest : public ::testing::Test {
     std::unique_ptr<platform::SdlPlatform> sdl;
 };
 
-TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQEndsIt) {
+TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQThenReturnEndsIt) {
     sdl_test::TempFolder user, locks;
     std::string error;
     sdl = platform::SdlPlatform::Create(platform::SdlOptions{}, &error);
@@ -63,6 +64,9 @@ TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQEndsIt) {
     PushKey(true, SDL_SCANCODE_Q, SDLK_q);
     PushKey(false, SDL_SCANCODE_Q, SDLK_q);
     PushKey(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
+    // The dialog's first pass takes the answer.
+    PushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+    PushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
     EXPECT_TRUE(RunUntil(*app, [app] { return app->running == 0; }));
     delete app;
     gDefaultAllocator = nullptr;

@@ -14,20 +14,13 @@ i16 BearingToReference(double bearing) { return i16(i32(std::trunc(bearing))); }
 TangramPiece::TangramPiece(u8 fill, bool outlined, u8 outline, u16 tolerance)
     : PolygonPiece(fill, outlined, outline), grabTolerance(tolerance) {}
 
-void TangramPiece::ShiftBaseShape(i16 dx, i16 dy) {
-    for (Point& p : baseShape) {
-        p.x = i16(p.x + dx);
-        p.y = i16(p.y + dy);
-    }
-}
-
 void TangramPiece::MoveBy(i16 dx, i16 dy) {
-    ShiftBaseShape(dx, dy);
+    OffsetPoints(baseShape, dx, dy);
     PolygonPiece::MoveBy(dx, dy);
 }
 
 void TangramPiece::MoveTo(i16 x, i16 y) {
-    ShiftBaseShape(i16(x - bounds.left), i16(y - bounds.top));
+    OffsetPoints(baseShape, i16(x - bounds.left), i16(y - bounds.top));
     PolygonPiece::MoveTo(x, y);
 }
 

@@ -50,7 +50,6 @@ class TangramPiece : public PolygonPiece {
     Point TruncatedCentre() const;
     // Rotate's first half: the base shape back, marked moved.
     void RestoreBaseShape();
-    void ShiftBaseShape(i16 dx, i16 dy);
     // The turn of the rotation value after a step.
     void RotateToRotation();
 };

@@ -100,7 +100,10 @@ void PolygonPiece::FitToVertices() {
         image.reset();
         if (side > 0) {
             image = std::make_unique<OffscreenBitmap>(u16(side), u16(side), 8, kImageTransparent);
-            if (blitter) image->SetBlitter(blitter);
+            // Without pixels the piece has no image: it draws and hits nothing until a
+            // later change gets one.
+            if (!image->buffer.pixels) image.reset();
+            if (image && blitter) image->SetBlitter(blitter);
         }
     }
     RenderImage();

@@ -35,18 +35,6 @@ std::unique_ptr<OffscreenBitmap> Picture() {
     return picture;
 }
 
-std::vector<u8> MaskBytes(PuzzleOutline& outline) {
-    std::vector<u8> bytes;
-    u8* pixels = nullptr;
-    i32 rowBytes = 0;
-    if (!outline.mask->Lock(&pixels, &rowBytes)) return bytes;
-    for (i32 y = 0; pixels && y < outline.mask->height; ++y) {
-        bytes.insert(bytes.end(), pixels + y * rowBytes, pixels + y * rowBytes + outline.mask->width);
-    }
-    outline.mask->Unlock();
-    return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
@@ -59,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, size_t size) {
     if (size % 3 == 0) piece.RotateStep(true);
     Point offset{0, 0};
     if (outline.FindSnap(&piece, &offset)) piece.MoveBy(offset.x, offset.y);
-    const std::vector<u8> start = MaskBytes(outline);
+    const std::vector<u8> start = outline.MaskBytes();
     outline.PlacePiece(&piece);
     // One square never covers both.
     if (outline.IsSolved()) __builtin_trap();
     outline.RemovePiece(&piece);
-    if (piece.placed || MaskBytes(outline) != start) __builtin_trap();
+    if (piece.placed || outline.MaskBytes() != start) __builtin_trap();
     return 0;
 }

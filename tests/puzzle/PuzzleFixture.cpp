@@ -25,18 +25,6 @@ void PuzzleTest::MoveOntoOutline(TangramPiece* piece, const OutlineShape& shape,
     piece->MoveBy(i16(origin.x - shape.origin.x), i16(origin.y - shape.origin.y));
 }
 
-std::vector<u8> PuzzleTest::MaskBytes(PuzzleOutline& outline) {
-    std::vector<u8> bytes;
-    u8* pixels = nullptr;
-    i32 rowBytes = 0;
-    if (!outline.mask->Lock(&pixels, &rowBytes)) return bytes;
-    for (int y = 0; pixels && y < outline.mask->height; ++y) {
-        bytes.insert(bytes.end(), pixels + y * rowBytes, pixels + y * rowBytes + outline.mask->width);
-    }
-    outline.mask->Unlock();
-    return bytes;
-}
-
 std::unique_ptr<SquarePiece> Square(Point at, u16 tolerance) {
     return std::make_unique<SquarePiece>(&at, 237, true, 223, tolerance);
 }

@@ -23,8 +23,6 @@ class PuzzleTest : public DrawablesTest {
     // Moves a piece from where it lay when the outline was made to the same place over
     // the outline (whose picture starts at `origin` on the screen).
     static void MoveOntoOutline(TangramPiece* piece, const OutlineShape& shape, Point origin);
-    // The mask's bytes, row by row, without the row padding.
-    static std::vector<u8> MaskBytes(PuzzleOutline& outline);
 };
 
 // Pieces with a plain fill and outline, for fixtures.

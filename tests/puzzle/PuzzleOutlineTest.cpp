@@ -53,7 +53,7 @@ TEST_F(PuzzleOutlineTest, TheOriginCentresThePictureAndThePointsCarryIt) {
     EXPECT_EQ(outline.origin, (Point{269, 214}));  // (640 - 101) / 2, (480 - 51) / 2
     EXPECT_EQ(*outline.GetBounds(), (Rect{0, 0, 639, 479}));
     EXPECT_EQ(outline.points, (Points{{269, 214}, {319, 214}, {319, 264}, {269, 264}, {369, 214}, {369, 264}}));
-    const std::vector<u8> mask = MaskBytes(outline);
+    const std::vector<u8> mask = outline.MaskBytes();
     EXPECT_EQ(mask, std::vector<u8>(101 * 51, 1));
 
     const Point on{269, 214}, before{268, 214}, below{300, 265};
@@ -72,13 +72,13 @@ TEST_F(PuzzleOutlineTest, APieceOnePixelPastThePictureIsNeverPlaced) {
     auto a = Square({200, 200});
     const OutlineShape shape = AddOutline("One", {a.get()});
     PuzzleOutline outline("One", 0);
-    const std::vector<u8> start = MaskBytes(outline);
+    const std::vector<u8> start = outline.MaskBytes();
     for (Point d : {Point{-1, 0}, Point{1, 0}, Point{0, -1}, Point{0, 1}}) {
         auto piece = Over(Square({200, 200}), shape, outline);
         piece->MoveBy(d.x, d.y);
         outline.PlacePiece(piece.get());
         EXPECT_FALSE(piece->placed) << d;
-        EXPECT_EQ(MaskBytes(outline), start);
+        EXPECT_EQ(outline.MaskBytes(), start);
     }
     auto exact = Over(Square({200, 200}), shape, outline);
     outline.PlacePiece(exact.get());
@@ -96,24 +96,24 @@ TEST_F(PuzzleOutlineTest, OverlappingPiecesArePlacedAndSolveOnlyOnceAllIsCovered
     outline.PlacePiece(middle.get());
     EXPECT_TRUE(middle->placed);
     EXPECT_FALSE(outline.IsSolved());
-    EXPECT_EQ(MaskBytes(outline)[25 * 101 + 30], 3);  // under both
-    EXPECT_EQ(MaskBytes(outline)[25 * 101 + 60], 2);  // under the middle one alone
+    EXPECT_EQ(outline.MaskBytes()[25 * 101 + 30], 3);  // under both
+    EXPECT_EQ(outline.MaskBytes()[25 * 101 + 60], 2);  // under the middle one alone
     outline.PlacePiece(right.get());
     EXPECT_TRUE(outline.IsSolved());
 
     // Placing again or taking off what is not placed changes nothing.
-    const std::vector<u8> covered = MaskBytes(outline);
+    const std::vector<u8> covered = outline.MaskBytes();
     outline.PlacePiece(right.get());
     auto loose = Over(Square({230, 200}), shape, outline);
     outline.RemovePiece(loose.get());
-    EXPECT_EQ(MaskBytes(outline), covered);
+    EXPECT_EQ(outline.MaskBytes(), covered);
 
     outline.RemovePiece(left.get());
     EXPECT_FALSE(left->placed);
     EXPECT_FALSE(outline.IsSolved());
     outline.RemovePiece(middle.get());
     outline.RemovePiece(right.get());
-    EXPECT_EQ(MaskBytes(outline), std::vector<u8>(101 * 51, 1));
+    EXPECT_EQ(outline.MaskBytes(), std::vector<u8>(101 * 51, 1));
 }
 
 // Random places and removes of pieces over a picture with transparent parts: the mask
@@ -123,7 +123,7 @@ TEST_F(PuzzleOutlineTest, TheMaskIsTheStartMaskPlusThePlacedCoverage) {
     auto t = Triangle({200, 251}, 4);
     const OutlineShape shape = AddOutline("Mixed", {a.get(), b.get(), t.get()});
     PuzzleOutline outline("Mixed", 0);
-    const std::vector<u8> start = MaskBytes(outline);
+    const std::vector<u8> start = outline.MaskBytes();
     const u16 w = outline.mask->width, h = outline.mask->height;
     std::mt19937 random(50);
     std::vector<std::unique_ptr<TangramPiece>> pieces;
@@ -162,7 +162,7 @@ TEST_F(PuzzleOutlineTest, TheMaskIsTheStartMaskPlusThePlacedCoverage) {
             if (!pieces[i]->placed) continue;
             for (size_t k = 0; k < expected.size(); ++k) expected[k] += coverage[i][k];
         }
-        ASSERT_EQ(MaskBytes(outline), expected) << "round " << round;
+        ASSERT_EQ(outline.MaskBytes(), expected) << "round " << round;
     }
     EXPECT_GT(placements, 10);
 }

@@ -44,11 +44,12 @@ PolygonPiece::PolygonPiece(u8 fill, bool withOutline, u8 outline)
 
 PolygonPiece::~PolygonPiece() = default;
 
+void OffsetPoints(std::vector<Point>& points, i16 dx, i16 dy) {
+    for (Point& p : points) p = Point{i16(p.x + dx), i16(p.y + dy)};
+}
+
 void PolygonPiece::ShiftVertices(i16 dx, i16 dy) {
-    for (Point& v : vertices) {
-        v.x = i16(v.x + dx);
-        v.y = i16(v.y + dy);
-    }
+    OffsetPoints(vertices, dx, dy);
     centreX += dx;
     centreY += dy;
 }
@@ -99,7 +100,10 @@ void PolygonPiece::FitToVertices() {
         image.reset();
         if (side > 0) {
             image = std::make_unique<OffscreenBitmap>(u16(side), u16(side), 8, kImageTransparent);
-            if (blitter) image->SetBlitter(blitter);
+            // Without pixels the piece has no image: it draws and hits nothing until a
+            // later change gets one.
+            if (!image->buffer.pixels) image.reset();
+            if (image && blitter) image->SetBlitter(blitter);
         }
     }
     RenderImage();

@@ -61,5 +61,7 @@ class PolygonPiece : public Sprite {
     void ShiftVertices(i16 dx, i16 dy);
 };
 
+// Adds (dx, dy) to every point.
+void OffsetPoints(std::vector<Point>& points, i16 dx, i16 dy);
 // The mean of the points as doubles of 32-bit sums; (0, 0) for none.
 void MeanOfPoints(const std::vector<Point>& points, double* x, double* y);

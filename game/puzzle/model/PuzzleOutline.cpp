@@ -178,6 +178,14 @@ bool PuzzleOutline::IsSolved() const {
     return true;
 }
 
+std::vector<u8> PuzzleOutline::MaskBytes() const {
+    std::vector<u8> bytes;
+    LockedPixels m(mask.get());
+    for (i32 y = 0; m.pixels && y < PictureHeight(); ++y)
+        bytes.insert(bytes.end(), m.Row(y), m.Row(y) + PictureWidth());
+    return bytes;
+}
+
 bool PuzzleOutline::FindSnap(TangramPiece* piece, Point* offset) const {
     if (!LiesWithinBounds(piece)) return false;
     u32 best = 2;

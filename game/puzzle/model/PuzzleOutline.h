@@ -36,6 +36,8 @@ class PuzzleOutline : public Drawable {
     void RemovePiece(TangramPiece* piece);
     // No outline pixel is left uncovered.
     bool IsSolved() const;
+    // The mask's bytes row by row, without the row padding.
+    std::vector<u8> MaskBytes() const;
 
     // The picture's name as chosen for the level.
     static String PictureName(const char* name, i16 level);

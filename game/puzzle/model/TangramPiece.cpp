@@ -15,20 +15,12 @@ TangramPiece::TangramPiece(u8 fill, bool outlined, u8 outline, u16 tolerance)
     : PolygonPiece(fill, outlined, outline), grabTolerance(tolerance) {}
 
 void TangramPiece::MoveBy(i16 dx, i16 dy) {
-    for (Point& p : baseShape) {
-        p.x = i16(p.x + dx);
-        p.y = i16(p.y + dy);
-    }
+    OffsetPoints(baseShape, dx, dy);
     PolygonPiece::MoveBy(dx, dy);
 }
 
 void TangramPiece::MoveTo(i16 x, i16 y) {
-    const i16 dx = i16(x - bounds.left);
-    const i16 dy = i16(y - bounds.top);
-    for (Point& p : baseShape) {
-        p.x = i16(p.x + dx);
-        p.y = i16(p.y + dy);
-    }
+    OffsetPoints(baseShape, i16(x - bounds.left), i16(y - bounds.top));
     PolygonPiece::MoveTo(x, y);
 }
 

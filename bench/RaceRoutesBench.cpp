@@ -6,12 +6,12 @@
 
 #include <memory>
 
+#include "bench/FrameShare.h"
 #include "engine/core/MemAllocator.h"
 #include "game/race/model/Racer.h"
 
 namespace {
 
-constexpr double kFramesPerSecond = 12;
 constexpr u32 kSide = 4;
 
 // Sides 100 pixels long, of two segments each; every fourth side names a lake.
@@ -62,8 +62,7 @@ void BM_RaceRoutes(benchmark::State& state) {
     RouteRecord start;
     start.visited[0] = 1;
     state.counters["routes"] = double(ny.EnumerateRoutes(0, map.FinishNode(), list, start));
-    state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) / kFramesPerSecond,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ReportFrameShare(state);
     gDefaultAllocator = nullptr;
 }
 BENCHMARK(BM_RaceRoutes)->Unit(benchmark::kMicrosecond);

@@ -84,9 +84,12 @@ class FakeMusicHost : public EventHandler, public MusicHost {
     int solvedChecks = 0;
     std::vector<Call> calls;
     std::vector<u32> received;
+    bool logging = true;  // off, nothing is written down (benchmarks)
 
   private:
-    void Log(const char* what, i32 value) { calls.push_back({what, value, GetSeconds()}); }
+    void Log(const char* what, i32 value) {
+        if (logging) calls.push_back({what, value, GetSeconds()});
+    }
 
     MusicKeyboard* keyboard = nullptr;
     MusicRecording* recording = nullptr;

@@ -102,6 +102,22 @@ TEST_F(KeyboardTiming, ANewNoteEndsTheOldOneAtOnce) {
     EXPECT_EQ(loudest, *std::max_element(alone.begin(), alone.end()));
 }
 
+TEST_F(KeyboardTiming, ANoteOffTimerEndsOnlyTheNoteItWasSetFor) {
+    keyboard->SetInstrument(kBird);
+    ASSERT_TRUE(PressNote(kNoteA));
+    ASSERT_TRUE(ReleaseNote(kNoteA));
+    EXPECT_NE(keyboard->noteTimerId, 0);
+    Event stale = MakeEvent(&host, nullptr, kNoteOffEvent, kNoteB);
+    EXPECT_TRUE(keyboard->HandleEvent(stale));
+    EXPECT_EQ(keyboard->heldKey, kNoteA);
+    EXPECT_EQ(keyboard->noteTimerId, 0);
+    // A press in the meantime cancels the timer: the new note outlives the old one's second.
+    world.RunFor(0.5);
+    ASSERT_TRUE(PressNote(kNoteC));
+    world.RunFor(1.0);
+    EXPECT_EQ(keyboard->heldKey, kNoteC);
+}
+
 TEST_F(KeyboardNotes, ARepeatingKeyPlaysOnce) {
     ASSERT_TRUE(PressNote(kNoteD));
     world.RunFor(0.3);
@@ -281,6 +297,27 @@ TEST_F(KeyboardChords, ChordUpFadesTheJamOutAndItsEndReleasesIt) {
     world.RunFor(0.5);
     EXPECT_TRUE(world.sounds().IsSoundPlaying(kJamSoundId + kChordEm));
     EXPECT_EQ(world.sounds().GetSoundVolume(kJamSoundId + kChordEm), 100);
+}
+
+TEST_F(KeyboardChords, LeavingStopsTheChordAndTheNoteAndTakesEverySoundAway) {
+    host.mode = kMusicFreePlay;
+    ASSERT_TRUE(PressChord(kChordC));
+    ASSERT_TRUE(PressNote(kNoteA));
+    world.RunFor(0.1);
+    host.calls.clear();
+    keyboard->ReleaseSounds();
+    EXPECT_EQ(keyboard->heldKey, -1);
+    EXPECT_EQ(keyboard->heldChord, -1);
+    EXPECT_EQ(host.Values("chord shown"), (std::vector<i32>{kChordC}));
+    EXPECT_EQ(host.Values("key shown"), (std::vector<i32>{kNoteA}));
+    EXPECT_TRUE(host.Values("band").empty()) << "no settling on the way out";
+    for (u8 i = 0; i < world.sounds().ChannelCount(); ++i) EXPECT_EQ(world.sounds().Channel(i)->sound, nullptr);
+    EXPECT_TRUE(std::all_of(std::begin(keyboard->noteSounds), std::end(keyboard->noteSounds),
+                            [](SoundFkt* s) { return s == nullptr; }));
+    EXPECT_TRUE(std::all_of(std::begin(keyboard->jamSounds), std::end(keyboard->jamSounds),
+                            [](SoundFkt* s) { return s == nullptr; }));
+    world.RunFor(0.5);  // nothing of the sounds that went arrives
+    EXPECT_EQ(keyboard->heldChord, -1);
 }
 
 TEST_F(KeyboardInstruments, SampleNamesAndLoopsFollowTheTable) {

@@ -70,7 +70,8 @@ SoundChannelManager* MusicSounds() { return gApplication ? gApplication->soundCh
 MusicKeyboard::MusicKeyboard(MusicHost& host, const KeyMap* keys) : host_(host), keys_(keys) {}
 
 MusicKeyboard::~MusicKeyboard() {
-    ReleaseSounds();
+    // The screen may be going too: the sounds go without a word to it.
+    DeleteAllSounds();
     if (gApplication && gApplication->timerQueue) gApplication->timerQueue->CancelEventsFrom(this);
 }
 
@@ -103,10 +104,17 @@ void MusicKeyboard::LoadInstrument() {
 
 void MusicKeyboard::ReleaseSounds() {
     ChordUp(false);
+    NoteUp(true);
+    DeleteAllSounds();
+}
+
+void MusicKeyboard::DeleteAllSounds() {
     DeleteSounds(chordSounds, kChordCount);
     DeleteSounds(jamSounds, kChordCount);
-    NoteUp(true);
     DeleteNoteSounds();
+    heldKey = -1;
+    heldChord = -1;
+    CancelNoteOff();
 }
 
 void MusicKeyboard::DeleteSounds(SoundFkt** sounds, i16 count) {

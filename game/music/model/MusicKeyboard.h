@@ -34,7 +34,7 @@ class MusicKeyboard {
   public:
     // The key map stays the screen's; without one no key plays.
     MusicKeyboard(MusicHost& host, const KeyMap* keys);
-    // The sounds go (ReleaseSounds).
+    // The sounds leave their channels and go; the host is not called.
     ~MusicKeyboard();
     MusicKeyboard(const MusicKeyboard&) = delete;
     MusicKeyboard& operator=(const MusicKeyboard&) = delete;
@@ -96,6 +96,7 @@ class MusicKeyboard {
     void CancelNoteOff();
     void MakeNoteSounds();
     void DeleteNoteSounds();
+    void DeleteAllSounds();
     void JamNotice(const Event& event);
     static void DeleteSounds(SoundFkt** sounds, i16 count);
 

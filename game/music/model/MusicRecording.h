@@ -19,7 +19,7 @@ constexpr u16 kRecordingFullString = 165;
 
 class MusicRecording {
   public:
-    // Attaches itself to the keyboard for as long as it lives.
+    // Attaches itself to the keyboard for as long as it lives; the keyboard outlives it.
     MusicRecording(MusicHost& host, MusicKeyboard& keyboard);
     ~MusicRecording();
     MusicRecording(const MusicRecording&) = delete;

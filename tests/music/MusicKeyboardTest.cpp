@@ -7,6 +7,7 @@
 #include "engine/sound/SFxSndChannel.h"
 #include "engine/sound/SoundFkt.h"
 #include "tests/music/KeyboardFixture.h"
+#include "tests/sound/SoundResourceFixture.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ using KeyboardNotes = KeyboardTest;
 using KeyboardChords = KeyboardTest;
 using KeyboardInstruments = KeyboardTest;
 
-// The little-endian bytes of the first frames of a note's square wave.
-std::vector<u8> FirstNoteBytes(i16 note, u32 frames) {
-    const PcmSound pcm = SquareTone(frames, NoteAmplitude(note));
-    std::vector<u8> bytes;
-    for (i16 s : pcm.samples) {
-        bytes.push_back(u8(s));
-        bytes.push_back(u8(u16(s) >> 8));
-    }
-    return bytes;
-}
-
 TEST_F(KeyboardTiming, TheNextMixPassCarriesTheNotesFirstSamples) {
     world.Step();
     world.HeardSinceLastAsked();
@@ -33,7 +23,7 @@ TEST_F(KeyboardTiming, TheNextMixPassCarriesTheNotesFirstSamples) {
     // No fill tick runs: the press itself filled the channel's buffer.
     world.system().Audio().Mix(110);
     const platform::HeadlessAudio& audio = world.system().Audio();
-    const std::vector<u8> expected = FirstNoteBytes(kNoteE, 110);
+    const std::vector<u8> expected = PcmBytes(SquareTone(110, NoteAmplitude(kNoteE)).samples);
     int carrying = 0;
     for (size_t i = 0; i < audio.BufferCount(); ++i) {
         const std::vector<u8> played = audio.Buffer(i).played;
@@ -318,6 +308,13 @@ TEST_F(KeyboardChords, LeavingStopsTheChordAndTheNoteAndTakesEverySoundAway) {
                             [](SoundFkt* s) { return s == nullptr; }));
     world.RunFor(0.5);  // nothing of the sounds that went arrives
     EXPECT_EQ(keyboard->heldChord, -1);
+
+    // Loaded again, the same instrument gets its notes back.
+    keyboard->SetInstrument(kPianoInstrument);
+    ASSERT_NE(keyboard->noteSounds[kNoteA], nullptr);
+    ASSERT_TRUE(PressNote(kNoteA));
+    world.Step();
+    EXPECT_TRUE(world.HeardSinceLastAsked());
 }
 
 TEST_F(KeyboardInstruments, SampleNamesAndLoopsFollowTheTable) {

@@ -106,6 +106,8 @@ void MusicKeyboard::ReleaseSounds() {
     ChordUp(false);
     NoteUp(true);
     DeleteAllSounds();
+    // No instrument has its notes now: choosing one again makes them.
+    instrument = -1;
 }
 
 void MusicKeyboard::DeleteAllSounds() {

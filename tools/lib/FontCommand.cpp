@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kTool = "vintrel-font";
-constexpr const char* kUsage = "vintrel-font OUT.fnt --ttf FILE.ttf --size PX [--first 32] [--last 255]";
+constexpr const char* kUsage = "vintrel-font OUT.fnt --ttf FILE.ttf --size PX [--first 32] [--last 255] [--solid]";
 
 bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -19,6 +19,10 @@ bool ParseNumber(const std::string& text, int lo, int hi, int& value) {
 ArgumentProblem ReadOptions(const CommandLine& line, RasterizeOptions& options) {
     bool haveSize = false;
     for (const GivenOption& o : line.options) {
+        if (o.name == "--solid") {
+            options.solid = true;
+            continue;
+        }
         const std::string& value = o.values[0];
         const std::string given = o.name + " " + value;
         int number = 0;
@@ -44,7 +48,7 @@ int RunFontCommand(const std::vector<std::string>& args, std::ostream& out, std:
     CommandLine line;
     RasterizeOptions options;
     ArgumentProblem problem =
-        SplitCommandLine(args, {{"--ttf", 1}, {"--size", 1}, {"--first", 1}, {"--last", 1}}, line);
+        SplitCommandLine(args, {{"--ttf", 1}, {"--size", 1}, {"--first", 1}, {"--last", 1}, {"--solid", 0}}, line);
     if (!problem) problem = CheckWords(line.words, {"OUT.fnt"});
     if (!problem) problem = ReadOptions(line, options);
     if (problem) return RefuseArgument(err, kTool, problem, kUsage);

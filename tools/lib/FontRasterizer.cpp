@@ -90,8 +90,15 @@ void Trim(FontGlyphImage& g) {
     g.pixels = std::move(kept);
 }
 
+// The glyph pixel of `count` set samples out of four.
+u8 CoverageCode(int count, bool solid) {
+    constexpr int kAll = kSamples * kSamples;
+    if (solid) return count * 2 >= kAll ? 255 : 0;
+    return count == kAll ? 255 : u8(count);
+}
+
 // One glyph from the rendered slot: the pixel blocks that hold any sample.
-bool GlyphFromSlot(FT_GlyphSlot slot, int code, FontGlyphImage& g, std::string& error) {
+bool GlyphFromSlot(FT_GlyphSlot slot, int code, bool solid, FontGlyphImage& g, std::string& error) {
     const FT_Bitmap& b = slot->bitmap;
     const int advance = PixelsNearest(slot->advance.x);
     if (!FitsI8(advance)) {
@@ -122,7 +129,7 @@ bool GlyphFromSlot(FT_GlyphSlot slot, int code, FontGlyphImage& g, std::string& 
                     count += SampleBit(b, x * kSamples + sx - left, y * kSamples + sy - top);
                 }
             }
-            g.pixels[size_t(y - y0) * g.width + (x - x0)] = count == kSamples * kSamples ? 255 : u8(count);
+            g.pixels[size_t(y - y0) * g.width + (x - x0)] = CoverageCode(count, solid);
         }
     }
     Trim(g);
@@ -159,7 +166,7 @@ bool RasterizeFont(const RasterizeOptions& options, FontImage& out, std::string&
                 error = "character " + std::to_string(code) + " cannot be rendered";
                 return false;
             }
-            if (!GlyphFromSlot(face->glyph, code, g, error)) return false;
+            if (!GlyphFromSlot(face->glyph, code, options.solid, g, error)) return false;
             if (!g.pixels.empty()) minTop = std::min(minTop, int(g.yOffset));
         }
         font.glyphs.push_back(std::move(g));

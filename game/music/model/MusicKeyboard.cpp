@@ -54,6 +54,12 @@ void LoopForEver(SoundFkt* sound) {
     sound->loopCount = -1;
 }
 
+SoundFkt* OpenSample(u16 id, const char* name, u32 streamBytes) {
+    SoundFkt* sound = new AIFFSoundFkt(id, kSoundType, name, streamBytes);
+    sound->Open();
+    return sound;
+}
+
 // The pad key's note, or -1 for any other key.
 i16 PadNote(u16 key) {
     if (key < kPadZeroKey || key > kPadNineKey) return -1;
@@ -76,16 +82,14 @@ MusicKeyboard::~MusicKeyboard() {
 }
 
 void MusicKeyboard::LoadChordSounds() {
+    DeleteSounds(chordSounds, kChordCount);
+    DeleteSounds(jamSounds, kChordCount);
     for (i16 c = 0; c < kChordCount; ++c) {
-        delete chordSounds[c];
-        chordSounds[c] = new AIFFSoundFkt(u16(kChordSoundId + c), kSoundType, kChordNames[c], kChordStreamBytes);
-        chordSounds[c]->Open();
+        chordSounds[c] = OpenSample(u16(kChordSoundId + c), kChordNames[c], kChordStreamBytes);
         LoopForEver(chordSounds[c]);
         chordSounds[c]->SetVolumeKeepingRatio(kSampleVolume);
 
-        delete jamSounds[c];
-        jamSounds[c] = new AIFFSoundFkt(u16(kJamSoundId + c), kSoundType, kJamNames[c], kJamStreamBytes);
-        jamSounds[c]->Open();
+        jamSounds[c] = OpenSample(u16(kJamSoundId + c), kJamNames[c], kJamStreamBytes);
         LoopForEver(jamSounds[c]);
         jamSounds[c]->SetNotifyTarget(host_.Handler());
         jamSounds[c]->doneType = kJamNoticeEvent;
@@ -265,9 +269,7 @@ void MusicKeyboard::SetInstrument(i16 number) {
 void MusicKeyboard::MakeNoteSounds() {
     const InstrumentInfo* info = FindInstrument(instrument);
     for (i16 n = 0; n < kNoteCount; ++n) {
-        const String name = InstrumentSampleName(instrument, n);
-        noteSounds[n] = new AIFFSoundFkt(u16(n), kSoundType, name.CStr(), kNoteStreamBytes);
-        noteSounds[n]->Open();
+        noteSounds[n] = OpenSample(u16(n), InstrumentSampleName(instrument, n).CStr(), kNoteStreamBytes);
         noteSounds[n]->SetVolumeKeepingRatio(kSampleVolume);
         if (info && info->loops) LoopForEver(noteSounds[n]);
     }

@@ -48,6 +48,14 @@ void Canvas::Clear(const Rect& r) {
     for (i16 y = c.top; y < c.bottom; ++y) std::fill_n(&image_.At(u32(c.left), u32(y)), c.right - c.left, u8(0));
 }
 
+Canvas Canvas::RotatedClockwise() const {
+    Canvas turned(image_.height, image_.width);
+    for (u32 y = 0; y < image_.height; ++y) {
+        for (u32 x = 0; x < image_.width; ++x) turned.image_.At(image_.height - 1 - y, x) = image_.At(x, y);
+    }
+    return turned;
+}
+
 void Canvas::Glow(const Rect& r, const std::vector<u8>& colours) {
     Rect ring = r;
     for (u8 colour : colours) {

@@ -52,6 +52,9 @@ class Canvas {
     // A horizontal run of colours across r (for skies and backdrops).
     void Gradient(const Rect& r, const std::vector<u8>& colours);
 
+    // The picture turned a quarter clockwise: its top becomes its right side.
+    Canvas RotatedClockwise() const;
+
     const IndexImage& Image() const { return image_; }
     // The picture in the palette's colours; hidden pixels show as `hidden`.
     RgbPicture Preview(const DataPalette& palette, Rgb hidden = {255, 0, 255}) const;

@@ -64,7 +64,7 @@ void BuildHubSceneData(DataBuild& data) {
     data.AddAnimation("AS_Establish_Ships.amc",
                       MovingFrames(LabelledBox(data, 60, 20, kLight, "", true), 8, {620, 120}, {760, 100}), ships);
     Canvas city(640, 420);
-    city.Gradient({0, 0, 640, 260}, SkyColours());
+    city.Gradient(city.Bounds(), SkyColours());
     for (i16 x = 0; x < 640; x += 56) city.Fill({x, i16(200 + (x * 7) % 90), i16(x + 48), 420}, kShadow);
     city.Label(data.LabelFont("Label16.fnt"), "Talmere city", {0, 340, 640, 380}, kLight);
     data.AddBitmap("BMPC", "AS_Intro_City.bmc", city, background, 0, 0);

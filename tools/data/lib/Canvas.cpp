@@ -92,6 +92,10 @@ void Canvas::Label(Font& font, const std::string& text, const Rect& r, u8 colour
     font.DrawTextInRect(0, &port_, &box, text.c_str(), Checked(colour), 32, justify, &r, 1000);
 }
 
+void Canvas::PreviewText(Font& font, const std::string& text, const Rect& r, u8 colour, u8 justify) {
+    font.DrawTextInRect(0, &port_, &r, text.c_str(), Checked(colour), 32, justify, &r, 1000);
+}
+
 void Canvas::Figure(const FigureSpec& f) {
     const Rect& h = f.head;
     const i16 w = i16(h.right - h.left), ht = i16(h.bottom - h.top);

@@ -99,9 +99,21 @@ void BuildCertificateData(DataBuild& data) {
                                              {"AS_Cert_Button.amc"},
                                              {"AS_Telvo_Intro.amc", 6},
                                              {"AS_Telvo_Intro.amc", 9}});
-    data.PreviewScene("certificate_preview", {{"UI_Alpha_BG.bmc"},
-                                              {"UI_MU_Certificate_Screen.bmc"},
-                                              {"UI_Certificate_Screen.bmc"},
-                                              {"UI_Cert_Print.amc"},
-                                              {"UI_Cert_Cancel.amc"}});
+    // The music certificate for a player named Alex, its texts where the preview's
+    // items put them.
+    constexpr Rgb kInkColour{16, 16, 24};
+    auto text = [&](u32 index) { return data.SourceString("Strings", index); };
+    data.PreviewScene("certificate_preview",
+                      {{"UI_Alpha_BG.bmc"},
+                       {"UI_MU_Certificate_Screen.bmc"},
+                       {"UI_Certificate_Screen.bmc"},
+                       {"UI_Cert_Print.amc"},
+                       {"UI_Cert_Cancel.amc"}},
+                      {{text(127), 49, {170, 95, 470, 125}, kInkColour},
+                       {text(130), 50, {170, 130, 470, 157}, kInkColour},
+                       {text(134), 51, {170, 162, 470, 182}, kInkColour},
+                       {"Alex", 52, {140, 187, 500, 217}, kInkColour},
+                       {text(137), 53, {170, 222, 470, 245}, kInkColour},
+                       {text(146), 54, {170, 250, 470, 270}, kInkColour},
+                       {text(142), 56, {150, 295, 320, 315}, kInkColour, 0}});
 }

@@ -11,12 +11,17 @@ struct MenuButton {
     const char* name;
     Rect face;
     bool playPalette;
+    u32 caption;  // string and font of the caption the program writes on it
+    u32 font;
 };
 // Faces without words: the program writes the captions on them.
 constexpr MenuButton kMenu[] = {
-    {"TS_M_CR_button.amc", {400, 150, 580, 190}, false},      {"TS_M_Options_button.amc", {400, 196, 580, 236}, false},
-    {"TS_M_PlayGame_button.amc", {400, 242, 580, 286}, true}, {"TS_M_Quit_button.amc", {400, 292, 580, 332}, false},
-    {"TS_M_NewPl_button.amc", {400, 338, 580, 390}, false},   {"TS_M_RM_button.amc", {400, 396, 580, 448}, false},
+    {"TS_M_CR_button.amc", {400, 150, 580, 190}, false, 123, 11},
+    {"TS_M_Options_button.amc", {400, 196, 580, 236}, false, 124, 11},
+    {"TS_M_PlayGame_button.amc", {400, 242, 580, 286}, true, 177, 11},
+    {"TS_M_Quit_button.amc", {400, 292, 580, 332}, false, 125, 11},
+    {"TS_M_NewPl_button.amc", {400, 338, 580, 390}, false, 163, 12},
+    {"TS_M_RM_button.amc", {400, 396, 580, 448}, false, 164, 12},
 };
 constexpr Rect kMainPanel{40, 140, 600, 470};
 constexpr Rect kList{78, 228, 361, 348};
@@ -197,5 +202,15 @@ void BuildTitleData(DataBuild& data) {
     std::vector<DataBuild::ScenePart> menu = {{"TS_Stars.bmc"}, {"TS_Title.bmc", 0, 140, 0}, {"TS_Main.bmc"}};
     for (const MenuButton& b : kMenu) menu.push_back({b.name});
     menu.push_back({"TS_Glows.amc", 1});
-    data.PreviewScene("title_menu", menu);
+    // The texts the program writes, in the colours of "Text.act".
+    constexpr Rgb kCaption{255, 255, 200}, kName{230, 235, 255}, kSelected{255, 230, 120}, kCorner{255, 255, 255};
+    std::vector<DataBuild::SceneText> texts;
+    for (const MenuButton& b : kMenu)
+        texts.push_back({data.SourceString("Strings", b.caption), b.font, b.face, kCaption});
+    texts.push_back({data.SourceString("Strings", 122), 10, kHeader, kCaption});
+    texts.push_back({data.SourceString("Strings", 168), 58, {0, 60, 84, 110}, kCorner});
+    texts.push_back({data.SourceString("Strings", 168), 58, {556, 60, 640, 110}, kCorner});
+    texts.push_back({"Alex", 16, {84, 230, 320, 252}, kSelected, 0});
+    texts.push_back({"Sam", 16, {84, 252, 320, 274}, kName, 0});
+    data.PreviewScene("title_menu", menu, texts);
 }

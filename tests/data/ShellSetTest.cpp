@@ -4,11 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/ByteOrder.h"
+#include "engine/core/KeyCodes.h"
+#include "engine/core/KeyMap.h"
 #include "engine/core/RectTable.h"
+#include "engine/core/ResourceBlock.h"
 #include "engine/core/StringList.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/Font.h"
+#include "engine/resources/ResourceManager.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/NeedsList.h"
 #include "tests/data/NeedsWalker.h"
@@ -141,6 +146,46 @@ TEST_F(ShellSetTest, HubButtonsStandApartAtTheirHomePointsWithTheirTipsOnTheScre
         EXPECT_FALSE(Overlap(exit, faces[i])) << "the exit and " << buttons[i].name;
         EXPECT_FALSE(Overlap(telvo, faces[i])) << "Telvo and " << buttons[i].name;
     }
+}
+
+// The resource's bytes, copied out of its block.
+std::vector<u8> Bytes(u32 type, const char* name) {
+    void* block = nullptr;
+    EXPECT_EQ(gApplication->resources->GetResource(type, name, &block), 0) << name;
+    if (!block) return {};
+    u32 size = 0;
+    GetResourceInfo(block, nullptr, nullptr, 0, &size);
+    const u8* p = static_cast<const u8*>(block);
+    std::vector<u8> bytes(p, p + size);
+    ReleaseResource(block);
+    return bytes;
+}
+
+TEST_F(ShellSetTest, TitleKeysSweepsAndTextColours) {
+    KeyMap keys(FourCC("KEYS"), "TS_Keys.txt");
+    EXPECT_EQ(keys.Lookup(kKeyReturn, 0), 13) << "Return plays";
+    EXPECT_EQ(keys.Lookup('N', kModControl), 78) << "Ctrl+N makes a new player";
+    EXPECT_EQ(keys.Lookup('Q', kModControl), 81) << "Ctrl+Q quits";
+    EXPECT_EQ(keys.Lookup('N', 0), 0);
+    // The sweeps keep their x in the frames' offsets, so mirroring them to the right
+    // edge works frame by frame: the placement is at x 0 and the first frame at the edge.
+    for (const char* sweep : {"TS_Sweep01.amc", "TS_Sweep02.amc", "TS_Sweep_03.amc", "TS_Sweep_04.amc"}) {
+        const std::vector<u8> bytes = Bytes(kAnmc, sweep);
+        ASSERT_GE(bytes.size(), 12u);
+        EXPECT_EQ(i16(LoadLE16(bytes.data() + 8)), 0) << sweep;
+        AnimatedImage image(kAnmc, sweep);
+        image.SetFrame(0);
+        EXPECT_EQ(image.GetBounds()->left, 0) << sweep << " comes in from the left edge";
+    }
+    // Text colours the shell draws in: readable where it draws them.
+    const std::vector<u8> text = Bytes(FourCC("PALX"), "Text.act");
+    ASSERT_EQ(text.size(), 256u * 4);
+    auto brightness = [&](u32 i) {
+        const u32 rgb = LoadLE32(text.data() + i * 4);
+        return (rgb & 0xFF) + (rgb >> 8 & 0xFF) + (rgb >> 16 & 0xFF);
+    };
+    for (u32 light : {4u, 96u, 97u, 98u}) EXPECT_GT(brightness(light), 500) << "colour " << light << " on dark boxes";
+    EXPECT_LT(brightness(247), 200) << "247, the name field's background and the printed ink, is dark";
 }
 
 TEST_F(ShellSetTest, TitleCaptionsFitTheirFaces) {

@@ -174,9 +174,14 @@ TEST_F(ShellSetTest, TitleKeysSweepsAndTextColours) {
         ASSERT_GE(bytes.size(), 12u);
         EXPECT_EQ(i16(LoadLE16(bytes.data() + 8)), 0) << sweep;
         AnimatedImage image(kAnmc, sweep);
-        image.SetFrame(0);
-        EXPECT_EQ(image.GetBounds()->left, 0) << sweep << " comes in from the left edge";
+        EXPECT_EQ(image.GetFrameRect(0)->left, 0) << sweep << " comes in from the left edge";
     }
+    // The prompts' glow rings the New Player button (frame 0), then the player list (1).
+    AnimatedImage glows(kAnmc, "TS_Glows.amc");
+    const Rect newPlayer = AnimationBounds("TS_M_NewPl_button.amc"), list{78, 228, 361, 348};
+    const Rect ring0 = *glows.GetFrameRect(0), ring1 = *glows.GetFrameRect(1);
+    EXPECT_TRUE(Inside(newPlayer, ring0) && !Overlap(list, ring0)) << Show(ring0);
+    EXPECT_TRUE(Inside(list, ring1) && !Overlap(newPlayer, ring1)) << Show(ring1);
     // Text colours the shell draws in: readable where it draws them.
     const std::vector<u8> text = Bytes(FourCC("PALX"), "Text.act");
     ASSERT_EQ(text.size(), 256u * 4);

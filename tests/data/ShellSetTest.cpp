@@ -14,6 +14,7 @@
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/Font.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/AfcSound.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/NeedsList.h"
 #include "tests/data/NeedsWalker.h"
@@ -191,6 +192,15 @@ TEST_F(ShellSetTest, TitleKeysSweepsAndTextColours) {
     };
     for (u32 light : {4u, 96u, 97u, 98u}) EXPECT_GT(brightness(light), 500) << "colour " << light << " on dark boxes";
     EXPECT_LT(brightness(247), 200) << "247, the name field's background and the printed ink, is dark";
+}
+
+TEST_F(ShellSetTest, TheHubsMusicHasItsStartMarker) {
+    AfcSound hub(24103, FourCC("SOUN"), "AS_Music.afc", 135168);
+    hub.Open();
+    u32 frame = 0;
+    ASSERT_TRUE(hub.FindMarkByName("#1", &frame));
+    EXPECT_GT(frame, 0u);
+    EXPECT_LT(frame, hub.lengthFrames);
 }
 
 TEST_F(ShellSetTest, TitleCaptionsFitTheirFaces) {

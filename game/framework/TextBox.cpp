@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/display/DisplayLink.h"
@@ -206,31 +207,29 @@ bool TextBox::Draw(DrawPort* port, const Rect* area) {
 
 void TextBox::DrawFrame(DrawPort* port, const Rect* area, const Rect& in) {
     const Rect box = *GetBounds();
-    struct Place {
-        TextBoxPiece piece;
-        Rect where;  // a corner keeps its size: only its top-left corner counts
-        bool corner;
+    auto corner = [](TextBoxPiece piece, i16 left, i16 top) {
+        return Rect{left, top, i16(left + PieceSize(piece, false)), i16(top + PieceSize(piece, true))};
     };
-    const Place places[] = {
-        {kBoxTopLeft, {box.left, box.top, 0, 0}, true},
-        {kBoxTop, {in.left, box.top, in.right, in.top}, false},
-        {kBoxTopRight, {in.right, box.top, 0, 0}, true},
-        {kBoxRight, {in.right, in.top, box.right, in.bottom}, false},
-        {kBoxBottomRight, {in.right, in.bottom, 0, 0}, true},
-        {kBoxBottom, {in.left, in.bottom, in.right, box.bottom}, false},
-        {kBoxBottomLeft, {box.left, in.bottom, 0, 0}, true},
-        {kBoxLeft, {box.left, in.top, in.left, in.bottom}, false},
+    const std::pair<TextBoxPiece, Rect> places[] = {
+        {kBoxTopLeft, corner(kBoxTopLeft, box.left, box.top)},
+        {kBoxTop, {in.left, box.top, in.right, in.top}},
+        {kBoxTopRight, corner(kBoxTopRight, in.right, box.top)},
+        {kBoxRight, {in.right, in.top, box.right, in.bottom}},
+        {kBoxBottomRight, corner(kBoxBottomRight, in.right, in.bottom)},
+        {kBoxBottom, {in.left, in.bottom, in.right, box.bottom}},
+        {kBoxBottomLeft, corner(kBoxBottomLeft, box.left, in.bottom)},
+        {kBoxLeft, {box.left, in.top, in.left, in.bottom}},
     };
-    for (const Place& place : places) {
-        DrawableImage* piece = TextBoxFrame[place.piece];
-        if (!piece) continue;
-        piece->SetPaletteSlot(frameColour);
-        if (place.corner) {
-            piece->MoveTo(place.where.left, place.where.top);
-        } else {
-            piece->SetBounds(place.where);
-        }
-        piece->DrawClipped(port, area, false);
+    for (const auto& [piece, where] : places) {
+        Image* image = TextBoxFrame[piece] ? TextBoxFrame[piece]->image : nullptr;
+        if (!image) continue;
+        Rect clip = where;
+        if (area && !IntersectRect(&where, area, &clip)) continue;
+        // A side is stretched over its rectangle: the whole piece maps onto it.
+        const Rect source{0, 0, i16(image->width), i16(image->height)};
+        const Point origin{0, 0};
+        image->SetPaletteSlot(frameColour);
+        image->DrawScaled(port, &where, &clip, &where, &source, &origin);
     }
 }
 

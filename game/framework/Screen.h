@@ -221,8 +221,8 @@ class Screen : public EventHandler {
     // The key's sound file: its base name in the voice table and ".afc"; empty for a
     // key not in the table.
     static std::string VoiceFileOf(const char* key);
-    // A line of that file on the sound id, told to this screen when it ends (10008);
-    // null when the data files lack it.
+    // A line of that file on the sound id at the priority, not yet playing; null when
+    // the data files lack it or there is no sound.
     AfcSound* MakeVoiceSound(u16 id, const char* file, i16 priority);
     TextBox* MakeCaptionBox(const char* text, u32 fontNumber, const Rect& anchor, i16 layer, u32 frameSlot);
     void RemoveCaptionBox(TextBox*& box);

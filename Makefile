@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-asan test-tsan fuzz bench format clean
+.PHONY: all deps build run test test-asan test-tsan fuzz bench format clean data data-preview fonts
 
 all: build
 
@@ -21,20 +21,39 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	VINTREL_DATA_DIR=$(CURDIR)/$(BUILD)/tests/framework/Data $(BUILD)/game/vintrel
 
+# The demo set: the spoken one beside the program, the silent one the tests read,
+# and pictures of every resource to look at.
+data: build
+	cmake --build $(BUILD) --target vintrel_data_spoken
+
+data-preview: build
+	cmake --build $(BUILD) --target vintrel_data_preview
+
+# The checked-in fonts of data/fonts, rebuilt from DejaVu Sans (data/fonts/fonts.txt).
+DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+fonts: build
+	while read -r file size solid; do \
+	  case "$$file" in ''|'#'*) continue;; esac; \
+	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $(DEJAVU) --size $$size $${solid:+--solid} || exit 1; \
+	done < data/fonts/fonts.txt
+
 test: build
+	cmake --build $(BUILD) --target vintrel_data_test
 	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 # Sanitizer builds live in folders of their own so they never mix with the plain build.
-test-asan: deps
+test-asan: build
+	cmake --build $(BUILD) --target vintrel_data_test
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVINTREL_BENCH=OFF \
-	      -DVINTREL_SANITIZE=address,undefined
+	      -DVINTREL_SANITIZE=address,undefined -DVINTREL_DATA_TEST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	      ctest -j $(JOBS) --output-on-failure --timeout 600
 
-test-tsan: deps
+test-tsan: build
+	cmake --build $(BUILD) --target vintrel_data_test
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVINTREL_BENCH=OFF \
-	      -DVINTREL_SANITIZE=thread
+	      -DVINTREL_SANITIZE=thread -DVINTREL_DATA_TEST_BUILD=$(CURDIR)/$(BUILD)
 	cmake --build build-tsan -j $(JOBS)
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest -j $(JOBS) -L tsan --output-on-failure --timeout 600
 

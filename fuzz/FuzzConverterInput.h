@@ -10,17 +10,11 @@
 #include "engine/core/ResourceBlock.h"
 #include "engine/resources/BitmapHeader.h"
 #include "engine/resources/ResourceManager.h"
+#include "fuzz/FuzzTouch.h"
 #include "tools/lib/MemoryFile.h"
 
 inline void Require(bool condition) {
     if (!condition) std::abort();
-}
-
-// Adds up every byte of [p, p + n); a byte outside the block trips ASan.
-inline u32 Touch(const u8* p, u64 n) {
-    u32 sum = 0;
-    for (u64 i = 0; i < n; ++i) sum += p[i];
-    return sum;
 }
 
 // Reads every byte the header says a plain image spans.

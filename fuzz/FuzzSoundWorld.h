@@ -1,22 +1,16 @@
 #pragma once
 // A headless application whose resource manager serves one sound file from a
 // temporary folder, so fuzz targets can play whole sounds through the resource path.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/TimerQueue.h"
-#include "engine/resources/FolderResLib.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/sound/SoundFileFormat.h"
 #include "engine/sound/SoundFkt.h"
 #include "engine/sound/SoundMarker.h"
+#include "fuzz/FuzzFolder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class FuzzSoundWorld {
@@ -27,29 +21,12 @@ class FuzzSoundWorld {
         app_ = new Application;
         app_->timerQueue = new TimerQueue(16);
         app_->resources = new ResourceManager;
-        char pattern[] = "/tmp/vintrel-fuzz-sound-XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::string type = folder_ + "/SOUN";
-        mkdir(type.c_str(), 0700);
-    }
-
-    ~FuzzSoundWorld() {
-        std::remove((folder_ + "/SOUN/Fuzz.snd").c_str());
-        rmdir((folder_ + "/SOUN").c_str());
-        rmdir(folder_.c_str());
     }
 
     // Stores the file as "SOUN" "Fuzz.snd" and serves the folder afresh.
     void Serve(const std::vector<u8>& file) {
-        if (library_) app_->resources->RemoveLibrary(library_);
-        delete library_;
-        std::string path = folder_ + "/SOUN/Fuzz.snd";
-        if (FILE* f = std::fopen(path.c_str(), "wb")) {
-            std::fwrite(file.data(), 1, file.size(), f);
-            std::fclose(f);
-        }
-        library_ = new FolderResLib(folder_.c_str());
-        app_->resources->AddLibrary(library_);
+        folder_.Store("SOUN", "Fuzz.snd", file);
+        folder_.Serve(app_->resources);
     }
 
     // The whole path a channel takes: open through the resource manager, stream
@@ -97,10 +74,13 @@ class FuzzSoundWorld {
         }
     }
 
+    Application* App() { return app_; }
+    FuzzFolder& Folder() { return folder_; }
+    platform::HeadlessPlatform& Platform() { return headless_; }
+
   private:
     platform::HeadlessPlatform headless_;
     MemAllocator allocator_{"Fuzz"};
     Application* app_ = nullptr;
-    FolderResLib* library_ = nullptr;
-    std::string folder_;
+    FuzzFolder folder_;
 };

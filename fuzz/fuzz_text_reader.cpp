@@ -1,33 +1,15 @@
 // Text resources with arbitrary bytes: every reader must stop at the end of the text
 // and compute without trapping, whatever the sequence of reads.
-#include <cstring>
 #include <vector>
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/FieldTextReader.h"
 #include "engine/core/KeyMap.h"
 #include "engine/core/MemAllocator.h"
-#include "engine/core/ResourceBlock.h"
-#include "engine/core/ResourceSource.h"
 #include "engine/core/TextReader.h"
+#include "fuzz/FuzzResourceInput.h"
 
 namespace {
-
-// Hands out the fuzz input as the one text resource there is.
-class InputSource : public ResourceSource {
-  public:
-    InputSource(const u8* data, u32 size) : data_(data), size_(size) {}
-    i16 GetResource(u32 type, const char* name, void** out) override {
-        if (i16 error = NewResourceBlock(size_, out)) return error;
-        if (size_) std::memcpy(*out, data_, size_);
-        SetResourceHeader(*out, type, name, size_);
-        return 0;
-    }
-
-  private:
-    const u8* data_;
-    u32 size_;
-};
 
 // One read chosen by the selector byte.
 void ReadOne(TextReader& reader, u8 selector) {
@@ -130,11 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAll<TextReader>(text.data(), u32(size), data, count);
     ReadAll<FieldTextReader>(text.data(), u32(size), data, count);
 
-    InputSource source(data, u32(size));
-    ResourceSource* previous = gResourceSource;
-    gResourceSource = &source;
+    FuzzInputSource source(data, u32(size));
     KeyMap keys(FourCC("KEYS"), "Fuzz.txt");
     keys.Lookup(size ? data[0] : 0, 0);
-    gResourceSource = previous;
     return 0;
 }

@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libfreetype-dev fonts-dejavu-core
   libcairo2-dev poppler-utils
+  espeak-ng
 )
 
 missing=()

@@ -33,6 +33,23 @@ i16 Trunc16(double v) {
 double Unscale(double v, double scale) { return scale == 0.0 ? v : v / scale; }
 
 double ScaleFor(i16 size, i16 natural) { return natural == 0 ? 1.0 : double(size) / double(natural); }
+
+// Where a frame starts along one axis of the animation, counted as the scaled draw
+// counts it: from the near edge, or for a mirrored (flipped) frame from the far one,
+// so that the turned frame is drawn in its own place at every scale.
+i16 SourceOffset(i16 offset, i32 frameSize, i32 naturalSize, bool turned) {
+    return turned ? i16(naturalSize - offset - frameSize) : offset;
+}
+
+// The frame pixel under position p of the bounds [lo, hi) along one axis, in the
+// frame's own shown pixels; a turned frame is measured from the far edge, as it is
+// drawn, so that it hits as the mirror image of the frame unturned. Rounded down, not
+// toward zero: a point less than one pixel before the frame lies outside it.
+i16 FramePosition(i32 p, i32 lo, i32 hi, double scale, i16 offset, i32 frameSize, i32 naturalSize, bool turned) {
+    if (!turned) return Trunc16(std::floor((p - lo) / scale - offset));
+    const double fromFarEdge = std::floor((hi - 1 - p) / scale - SourceOffset(offset, frameSize, naturalSize, true));
+    return Trunc16(frameSize - 1 - fromFarEdge);
+}
 }  // namespace
 
 AnimatedImage::AnimatedImage() = default;
@@ -213,8 +230,12 @@ Rect* AnimatedImage::GetFrameRect(i32 frame) {
 bool AnimatedImage::HitTest(const Point* p) {
     if (!animation || IsEmptyRect(bounds) || !PointInRect(p, &bounds)) return false;
     const Point* o = OffsetOf(-1);
-    if (!o) return false;
-    const Point inFrame{Trunc16((p->x - bounds.left) / scaleX - o->x), Trunc16((p->y - bounds.top) / scaleY - o->y)};
+    const Image* frame = FrameImage(-1);
+    if (!o || !frame) return false;
+    const Point inFrame{FramePosition(p->x, bounds.left, bounds.right, scaleX, o->x, frame->width,
+                                      naturalRect.right - naturalRect.left, (frame->flags & kImageMirrored) != 0),
+                        FramePosition(p->y, bounds.top, bounds.bottom, scaleY, o->y, frame->height,
+                                      naturalRect.bottom - naturalRect.top, (frame->flags & kImageFlipped) != 0)};
     return animation->Contains(&inFrame);
 }
 
@@ -228,12 +249,16 @@ void AnimatedImage::SetPaletteSlot(u32 slot) {
 
 bool AnimatedImage::Draw(DrawPort* port, const Rect* area) {
     const Point* offset = OffsetOf(-1);
-    if (!animation || !offset || IsEmptyRect(bounds)) return true;
+    const Image* frame = FrameImage(-1);
+    if (!animation || !offset || !frame || IsEmptyRect(bounds)) return true;
     animation->SetPaletteSlot(paletteSlot);
     const Rect dest = *GetFrameRect(-1);
-    const Rect sourceExtent{bounds.left, bounds.top, i16(bounds.left + naturalRect.right - naturalRect.left),
-                            i16(bounds.top + naturalRect.bottom - naturalRect.top)};
-    const Point sourceOffset = *offset;
+    const i32 naturalWidth = naturalRect.right - naturalRect.left;
+    const i32 naturalHeight = naturalRect.bottom - naturalRect.top;
+    const Rect sourceExtent{bounds.left, bounds.top, i16(bounds.left + naturalWidth), i16(bounds.top + naturalHeight)};
+    const Point sourceOffset{
+        SourceOffset(offset->x, frame->width, naturalWidth, (frame->flags & kImageMirrored) != 0),
+        SourceOffset(offset->y, frame->height, naturalHeight, (frame->flags & kImageFlipped) != 0)};
     return animation->DrawScaled(port, &dest, area, &bounds, &sourceExtent, &sourceOffset);
 }
 

@@ -49,17 +49,29 @@ DrawableImage::~DrawableImage() {
     if (bitmapBlock && ownsBlock) ReleaseResource(bitmapBlock);
 }
 
+namespace {
+// The image pixel under position p of [lo, hi) along one axis, the image's size spread
+// over the bounds.
+i16 ImagePosition(i32 p, i32 lo, i32 hi, i32 size) { return i16(i64(p - lo) * size / (hi - lo)); }
+}  // namespace
+
 bool DrawableImage::HitTest(const Point* p) {
     const Rect* r = GetBounds();
     if (!image || !PointInRect(p, r)) return false;
-    const Point inside{i16(p->x - r->left), i16(p->y - r->top)};
+    const Point inside{ImagePosition(p->x, r->left, r->right, image->width),
+                       ImagePosition(p->y, r->top, r->bottom, image->height)};
     return image->Contains(&inside);
 }
 
 bool DrawableImage::Draw(DrawPort* port, const Rect* area) {
     if (!image) return true;
     image->SetPaletteSlot(paletteSlot);
-    return image->DrawScaled(port, GetBounds(), area, nullptr, nullptr, nullptr);
+    // Fitted to the bounds: the whole image spans them. Bounds of the image's own size
+    // draw it unscaled.
+    const Rect* fitted = GetBounds();
+    const Rect whole{0, 0, i16(image->width), i16(image->height)};
+    static const Point kOrigin{0, 0};
+    return image->DrawScaled(port, fitted, area, fitted, &whole, &kOrigin);
 }
 
 Drawable* CreateDrawableImageItem(u32, const Rect* itemRect, TextReader* reader) {

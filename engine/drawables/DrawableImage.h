@@ -16,10 +16,9 @@ class DrawableImage : public Drawable {
     DrawableImage(u32 type, const char* name);
     ~DrawableImage() override;
 
-    // Inside the bounds and on a pixel the image contains.
+    // Inside the bounds and on a pixel the image contains, the image fitted to them.
     bool HitTest(const Point* p) override;
-    // At the bounds' top-left; bounds of another size than the image clip it, they do
-    // not scale it.
+    // Scaled to fill the bounds; bounds of the image's own size draw it unscaled.
     bool Draw(DrawPort* port, const Rect* area) override;
 
     u8 ownsImage = 0;

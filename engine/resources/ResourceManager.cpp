@@ -1,5 +1,8 @@
 #include "engine/resources/ResourceManager.h"
 
+#include "engine/core/LookupObserver.h"
+#include "engine/resources/LibraryErrors.h"
+
 namespace {
 constexpr i16 kErrGeneral = -9999;
 }
@@ -43,6 +46,12 @@ ResourceConverter ResourceManager::FindConverter(u32 type, u32 extension) const 
 }
 
 i16 ResourceManager::GetResource(u32 type, const char* name, void** data) {
+    const i16 result = Fetch(type, name, data);
+    ReportResourceLookup(type, name, result);
+    return result;
+}
+
+i16 ResourceManager::Fetch(u32 type, const char* name, void** data) {
     *data = nullptr;
     ResourceLibrary* server = nullptr;
     u32 size = 0;
@@ -98,21 +107,28 @@ i16 ResourceManager::Convert(ResourceLibrary* library, ResourceConverter convert
 
 i16 ResourceManager::FindResource(u32 type, const char* name, u32& size) {
     size = 0;
-    return FirstThatAnswers([&](ResourceLibrary* library) {
+    const i16 result = FirstThatAnswers([&](ResourceLibrary* library) {
         u32 extension = 0;
         return library->GetEntryInfo(type, name, size, extension);
     });
+    ReportResourceLookup(type, name, result);
+    return result;
 }
 
 bool ResourceManager::HasResource(u32 type, const char* name) {
-    return FirstThatAnswers([&](ResourceLibrary* library) -> i16 { return library->HasEntry(type, name) ? 0 : 1; }) ==
-           0;
+    const bool found =
+        FirstThatAnswers([&](ResourceLibrary* library) -> i16 { return library->HasEntry(type, name) ? 0 : 1; }) == 0;
+    ReportResourceLookup(type, name, found ? 0 : kErrResourceNotFound);
+    return found;
 }
 
 i16 ResourceManager::OpenResource(u32 type, const char* name, File*& file, u32& offset) {
     file = nullptr;
     offset = 0;
-    return FirstThatAnswers([&](ResourceLibrary* library) { return library->OpenEntry(type, name, file, offset); });
+    const i16 result =
+        FirstThatAnswers([&](ResourceLibrary* library) { return library->OpenEntry(type, name, file, offset); });
+    ReportResourceLookup(type, name, result);
+    return result;
 }
 
 i16 ResourceManager::CloseResource(File* file) {

@@ -62,6 +62,7 @@ class ResourceManager : public ResourceSource {
     // null on failure: kErrNoResourceLibrary without libraries, otherwise the last
     // library's lookup error or the serving library's or converter's error.
     i16 GetResource(u32 type, const char* name, void** data) override;
+    // Every lookup below, probes too, is reported to the lookup observer with its result.
     // The stored size from the first library holding the entry.
     i16 FindResource(u32 type, const char* name, u32& size);
     bool HasResource(u32 type, const char* name);
@@ -95,6 +96,8 @@ class ResourceManager : public ResourceSource {
         }
         return result;
     }
+    // GetResource without the report to the lookup observer.
+    i16 Fetch(u32 type, const char* name, void** data);
     i16 Load(ResourceLibrary* library, u32 type, const char* name, u32 size, void** data);
     i16 Convert(ResourceLibrary* library, ResourceConverter convert, u32 type, const char* name, u32& size,
                 u32 extension, void** data);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/FieldTextReader.h"
+#include "engine/core/LookupObserver.h"
 #include "engine/core/ResourceBlock.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimerQueue.h"
@@ -55,7 +56,8 @@ SoundPlayList::SoundPlayList(SoundChannelManager* manager, const char* name, u32
     : EventHandler(false, false, false, 0, 0),
       endEvent(MakeEvent(nullptr, this, kPlayListSoundEndEvent)),
       manager_(manager),
-      recent_(recentCapacity, 0) {
+      recent_(recentCapacity, 0),
+      name_(name ? name : "") {
     Load(name);
 }
 
@@ -146,7 +148,7 @@ PlayListEntry* SoundPlayList::EntryOf(const SoundFkt* sound) {
 }
 
 const PlayListEntry* SoundPlayList::FindEntry(u16 id) const {
-    const i32 index = IndexOf(id);
+    const i32 index = LookUp(id);
     return index == kNone ? nullptr : entries_[index].get();
 }
 
@@ -177,8 +179,14 @@ void SoundPlayList::ApplyVolume(SoundFkt* sound, i16 volume) const {
     if (volume != -1) sound->currentVolume = i16(i32(volume) * sound->volume / 100);
 }
 
+i32 SoundPlayList::LookUp(u16 id) const {
+    const i32 index = IndexOf(id);
+    ReportSoundIdLookup(name_.c_str(), id, index != kNone);
+    return index;
+}
+
 i16 SoundPlayList::PlaySound(u16 id, i16 volume) {
-    current_ = IndexOf(id);
+    current_ = LookUp(id);
     if (current_ == kNone) return kErrPlayListUnknown;
     return PlayCurrent(volume);
 }

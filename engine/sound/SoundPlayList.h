@@ -11,6 +11,7 @@
 // its sounds by object, never by id: another list's sound of the same id is left
 // alone, and no deleted sound is left on a channel. Main thread only.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -108,6 +109,8 @@ class SoundPlayList : public EventHandler {
 
     void Load(const char* name);
     i32 IndexOf(u16 id) const;
+    // IndexOf for a caller's id, reported to the lookup observer.
+    i32 LookUp(u16 id) const;
     PlayListEntry* EntryOf(const SoundFkt* sound);
     SoundFkt* MakeSound(PlayListEntry& entry);
     i16 PlayCurrent(i16 volume);
@@ -134,4 +137,5 @@ class SoundPlayList : public EventHandler {
     u32 entryCount_ = 0;
     u8 mode_ = kSoundPlaySingle;
     std::vector<u16> recent_;  // most recently played first, 0 = empty
+    std::string name_;         // of the resource, for the lookup reports
 };

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "engine/core/LookupObserver.h"
 #include "engine/core/StringList.h"
 #include "engine/core/TextCompare.h"
 
-VoiceTable::VoiceTable(const char* name) : strings_(std::make_unique<StringList>(FourCC("VOC#"), name)) {}
+VoiceTable::VoiceTable(const char* name)
+    : name_(name ? name : ""), strings_(std::make_unique<StringList>(FourCC("VOC#"), name)) {}
 
 VoiceTable::~VoiceTable() = default;
 
@@ -22,6 +24,12 @@ const char* VoiceTable::Field(u32 record, u16 field) {
 }
 
 i32 VoiceTable::Find(const char* key) {
+    const i32 record = Search(key);
+    if (key) ReportVoiceKeyLookup(name_.c_str(), key, record >= 0);
+    return record;
+}
+
+i32 VoiceTable::Search(const char* key) {
     if (!key) return -1;
     const u8* wanted = reinterpret_cast<const u8*>(key);
     const u32 wantedLength = u32(std::strlen(key));

@@ -5,6 +5,7 @@
 // sorted any other way loses keys silently; the packer's voices command sorts it.
 // Main thread only.
 #include <memory>
+#include <string>
 
 #include "engine/core/String.h"
 #include "engine/core/Types.h"
@@ -38,8 +39,10 @@ class VoiceTable {
 
     // String `field` of the record; an unreadable one reads as empty text.
     const char* Field(u32 record, u16 field);
-    // The record of the key, or -1.
+    // The record of the key, or -1; reported to the lookup observer.
     i32 Find(const char* key);
+    i32 Search(const char* key);
 
+    std::string name_;
     std::unique_ptr<StringList> strings_;
 };

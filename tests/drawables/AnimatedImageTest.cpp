@@ -1,6 +1,7 @@
 // Animations on screen: frames built from a packed animation (repeats, frames without
 // image, mixed sizes and offsets), drawn at scale 1 and scaled, hit testing, offsets
 // under a scale, mirroring, and the base for frames that draw themselves.
+#include <memory>
 #include <vector>
 
 #include "engine/display/BlitterRegistry.h"
@@ -248,6 +249,89 @@ TEST_F(AnimatedImageTest, RunLengthFramesDrawFromTheSharedPool) {
     const Point hidden{4, 1}, shown{5, 1};
     EXPECT_FALSE(anim.HitTest(&hidden));
     EXPECT_TRUE(anim.HitTest(&shown));
+}
+
+// A frame of eight pixels 1 to 8 at 8 in an animation 20 long, along one axis, drawn
+// at a scale along that axis only. Turned across by Mirror() (which moves it to
+// 20 - 8 - 8 = 4) or turned down by its own flipped flag with the frame placed at 4,
+// it must show its pixels in reverse in its own place: the mirror image of the
+// unturned draw (enlarging repeats a source pixel until the carry passes the extent,
+// so a doubled frame reads 1 1 1 2 2 ... 8). A hit test must answer true on the
+// pixels drawn and false on those left blank; with a hole (pixel 2 clear, the frame
+// transparent) the turned frame hits as the mirror image of the unturned one.
+TEST_F(AnimatedImageTest, TurnedFramesDrawAndHitInTheirOwnPlaceAtEveryScale) {
+    struct Expected {
+        double scale;
+        int start;  // of the unturned frame; the turned one ends where this starts, mirrored
+        std::vector<u32> values;
+    };
+    const Expected table[] = {
+        {1.0, 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {2.0, 16, {1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8}},
+        {0.5, 4, {1, 3, 5, 7}},
+    };
+    int made = 0;
+    auto load = [&](bool across, bool turned, u8 format, bool holed) {
+        IndexImage line = Numbered(across ? 8 : 1, across ? 1 : 8, 1);
+        if (holed) line.pixels[1] = 0;
+        AnimationFrameSpec small, whole;
+        small.image = line;
+        small.format = whole.format = format;
+        (across ? small.x : small.y) = (!across && turned) ? 4 : 8;
+        if (!across && turned) small.drawFlags |= kImageFlipped;
+        if (holed) small.drawFlags |= kImageTransparent;
+        whole.image = IndexImage(across ? 20 : 1, across ? 1 : 20, 60);
+        AnimationSpec spec;
+        spec.frames = {small, whole};
+        PackedAnimation packed = PackAnimation(spec);
+        EXPECT_TRUE(packed.error.empty()) << packed.error;
+        const std::string name = "Line" + std::to_string(made++) + ".amc";
+        AddResource(packed.type, name, packed.bytes);
+        auto anim = std::make_unique<AnimatedImage>(FourCC("ANMC"), name.c_str());
+        if (across && turned) anim->Mirror();
+        return anim;
+    };
+    for (const Expected& e : table) {
+        for (bool across : {true, false}) {
+            for (u8 format : {u8(0), u8(4)}) {
+                for (bool holed : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << (across ? "across" : "down") << " scale " << e.scale
+                                                    << " format " << int(format) << (holed ? " holed" : ""));
+                    const i16 length = i16(20 * e.scale);
+                    std::vector<u32> shown[2];
+                    std::vector<bool> hit[2];
+                    for (bool turned : {false, true}) {
+                        auto anim = load(across, turned, format, holed);
+                        ASSERT_EQ(anim->GetFrameCount(), 2u);
+                        anim->SetBounds(across ? Rect{0, 0, length, 1} : Rect{0, 0, 1, length});
+                        anim->SetFrame(0);
+                        Canvas canvas(across ? 48 : 1, across ? 1 : 48, 8);
+                        ASSERT_TRUE(anim->DrawClipped(canvas.Port(), nullptr, false));
+                        shown[turned] = canvas.Area(across ? Rect{0, 0, length, 1} : Rect{0, 0, 1, length});
+                        EXPECT_EQ(canvas.Area(across ? Rect{length, 0, 48, 1} : Rect{0, length, 1, 48}),
+                                  std::vector<u32>(48 - length, 0u));
+                        for (i16 i = 0; i < length; ++i) {
+                            const Point p = across ? Point{i, 0} : Point{0, i};
+                            hit[turned].push_back(anim->HitTest(&p));
+                        }
+                    }
+                    std::vector<u32> expected(length, 0);
+                    for (size_t i = 0; i < e.values.size(); ++i) {
+                        expected[e.start + i] = (holed && e.values[i] == 2) ? 0 : e.values[i];
+                    }
+                    EXPECT_EQ(shown[0], expected);
+                    EXPECT_EQ(shown[1], std::vector<u32>(expected.rbegin(), expected.rend())) << "turned";
+                    EXPECT_EQ(hit[1], std::vector<bool>(hit[0].rbegin(), hit[0].rend())) << "turned";
+                    for (i16 i = 0; i < length; ++i) {
+                        const bool inFrame = i >= e.start && i < e.start + int(e.values.size());
+                        if (!holed || !inFrame) {
+                            EXPECT_EQ(hit[0][i], expected[i] != 0) << "at " << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(AnimatedImageTest, FrameBlittersReachEveryFrame) {

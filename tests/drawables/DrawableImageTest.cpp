@@ -2,7 +2,9 @@
 // sprites that show another drawable.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/TextReader.h"
 #include "engine/display/Palette.h"
 #include "engine/display/PaletteManager.h"
@@ -94,20 +96,67 @@ TEST_F(DrawableImageTest, WhatCannotBeLoadedIsAnEmptyDrawable) {
     }
 }
 
-TEST_F(DrawableImageTest, BoundsOfAnotherSizeClipTheImageAndDoNotScaleIt) {
-    DrawableImage d(FourCC("BMPX"), "Plain.bmc");
+// A 4 x 2 picture (pixels 1 to 8, row by row) fitted to bounds of another size, in 8
+// and 16 bits; the scaled draw's sampling repeats a pixel until its carry passes the
+// extent. The hit test spreads the picture over the bounds in the same way.
+TEST_F(DrawableImageTest, BoundsOfAnotherSizeFitThePictureToThem) {
     struct Case {
         Rect bounds;
-        Point last;  // the last pixel of the picture's top row that shows
+        std::vector<u32> shown;  // the bounds' pixels, row by row
     };
-    for (const Case& c : {Case{{10, 10, 250, 150}, {109, 10}}, Case{{10, 10, 60, 20}, {59, 10}}}) {
-        d.SetBounds(c.bounds);
-        Canvas canvas(260, 160, 8);
+    const Case cases[] = {
+        {{3, 2, 11, 6},
+         {1, 1, 1, 2, 2, 3, 3, 4, 1, 1, 1, 2, 2, 3, 3, 4, 1, 1, 1, 2, 2, 3, 3, 4, 5, 5, 5, 6, 6, 7, 7, 8}},
+        {{3, 2, 5, 3}, {1, 3}},
+        {{3, 2, 7, 4}, {1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (u8 depth : {u8(8), u8(16)}) {
+        const u32 base = depth == 8 ? 0 : 0x1230;
+        auto* picture = new OffscreenBitmap(4, 2, depth, kImageTransparent);
+        for (u32 i = 0; i < 8; ++i) {
+            u8* at = picture->buffer.pixels + i64(picture->buffer.rowBytes) * (i / 4) + (i % 4) * (depth / 8);
+            if (depth == 8) {
+                *at = u8(i + 1);
+            } else {
+                StoreLE16(at, u16(base + i + 1));
+            }
+        }
+        DrawableImage d(picture, 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << int(depth) << " bits in " << c.bounds.right - c.bounds.left << " x "
+                                            << c.bounds.bottom - c.bounds.top);
+            d.SetBounds(c.bounds);
+            Canvas canvas(16, 8, depth);
+            EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
+            std::vector<u32> expected = c.shown;
+            for (u32& v : expected) v += base;
+            EXPECT_EQ(canvas.Area(c.bounds), expected);
+            u32 drawn = 0;
+            for (u32 v : canvas.Area(Rect{0, 0, 16, 8})) drawn += v != 0;
+            EXPECT_EQ(drawn, expected.size()) << "nothing outside the bounds";
+            const Point corner{c.bounds.left, c.bounds.top}, last{i16(c.bounds.right - 1), i16(c.bounds.bottom - 1)};
+            const Point outside{c.bounds.right, c.bounds.top};
+            EXPECT_TRUE(d.HitTest(&corner));
+            EXPECT_TRUE(d.HitTest(&last));
+            EXPECT_FALSE(d.HitTest(&outside));
+        }
+    }
+    // Plain and run-length bitmaps (100 x 50, column 0 hidden, pixel (50, 25) 9, the
+    // rest 7) doubled: the odd pixel lands next to twice its place (the carry passes
+    // the extent only when strictly greater), and a transparent pixel
+    // is missed where the fitted picture shows it.
+    for (bool coded : {false, true}) {
+        SCOPED_TRACE(coded ? "BMPC" : "BMPX");
+        DrawableImage d(coded ? FourCC("BMPC") : FourCC("BMPX"), coded ? "Coded.bmc" : "Plain.bmc");
+        d.SetBounds(Rect{0, 0, 200, 100});
+        Canvas canvas(200, 100, 8);
         EXPECT_TRUE(d.DrawClipped(canvas.Port(), nullptr, false));
-        EXPECT_EQ(canvas.At(11, 10), 7u) << "unscaled at the bounds' top-left";
-        EXPECT_EQ(canvas.At(c.last.x, c.last.y), 7u);
-        EXPECT_EQ(canvas.At(c.last.x + 1, c.last.y), 0u);
-        EXPECT_EQ(canvas.At(60, 35), c.bounds.bottom > 35 ? 9u : 0u);
+        EXPECT_EQ(canvas.Area(Rect{100, 51, 104, 52}), (std::vector<u32>{7, 9, 9, 7}));
+        EXPECT_EQ(canvas.At(0, 50), 0u);
+        EXPECT_EQ(canvas.At(199, 99), 7u);
+        const Point hidden{0, 50}, shown{4, 50};
+        EXPECT_FALSE(d.HitTest(&hidden));
+        EXPECT_TRUE(d.HitTest(&shown));
     }
 }
 

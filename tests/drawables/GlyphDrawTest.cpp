@@ -5,6 +5,7 @@
 
 #include "engine/display/ColorTable.h"
 #include "engine/display/PaletteManager.h"
+#include "tests/drawables/ColourTables.h"
 #include "tests/drawables/DrawablesFixture.h"
 #include "tests/drawables/FontFixtures.h"
 #include "tests/drawables/TextCanvas.h"
@@ -66,23 +67,7 @@ u16 Quarters(u16 d, u16 s, u32 v, bool g6) {
     return Join(sum(x.r, y.r) >> 2, sum(x.g, y.g) >> (g6 ? 1 : 2), sum(x.b, y.b) >> 2, g6);
 }
 
-struct Tables {
-    u16 colours[256];
-    u32 blend[256];
-    explicit Tables(bool g6) {
-        for (u32 i = 0; i < 256; ++i) {
-            colours[i] = g6 ? u16(((i * 37) & 31) << 11 | ((i * 13 + 5) & 63) << 5 | ((i * 7 + 1) & 31))
-                            : u16(((i * 37) & 31) << 10 | ((i * 11 + 3) & 31) << 5 | ((i * 7 + 1) & 31));
-            blend[i] = g6 ? Spread565(colours[i]) : Spread555(colours[i]);
-        }
-        gCurrentColorTable = colours;
-        gCurrentBlendTable = blend;
-    }
-    ~Tables() {
-        gCurrentColorTable = nullptr;
-        gCurrentBlendTable = nullptr;
-    }
-};
+using Tables = ColourTables;
 
 // What one glyph code does to a destination pixel.
 u32 ExpectedPixel(u32 d, u8 v, bool smooth, Dest dest, u8 level, u32 rotation, const Tables& t) {

@@ -61,6 +61,31 @@ TEST(FontRasterizerTest, CodePageGlyphsWithSmoothingCodes) {
     EXPECT_GT(GlyphOf(font, 0x80).width, 0) << "the euro sign";
 }
 
+TEST(FontRasterizerTest, SolidGlyphsKeepTheHalfCoveredPixels) {
+    const FontImage smooth = Rasterize(12);
+    FontImage solid;
+    std::string error;
+    RasterizeOptions options{kFace, 12, 32, 255};
+    options.solid = true;
+    ASSERT_TRUE(RasterizeFont(options, solid, error)) << error;
+    ASSERT_EQ(solid.glyphs.size(), smooth.glyphs.size());
+    for (size_t i = 0; i < smooth.glyphs.size(); ++i) {
+        const FontGlyphImage& s = smooth.glyphs[i];
+        const FontGlyphImage& h = solid.glyphs[i];
+        ASSERT_EQ(h.advance, s.advance) << i;
+        // The solid glyph may be trimmed tighter; compare pixel by pixel in pen space.
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                const u8 code = s.pixels[size_t(y) * s.width + x];
+                const int hx = x + s.xOffset - h.xOffset, hy = y + s.yOffset - h.yOffset;
+                const bool inside = hx >= 0 && hy >= 0 && hx < h.width && hy < h.height;
+                const u8 got = inside ? h.pixels[size_t(hy) * h.width + hx] : 0;
+                ASSERT_EQ(got, code >= 2 ? 255 : 0) << "character " << i + 32 << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(FontRasterizerTest, ControlCodesAreEmptyAndRangesAreKept) {
     const FontImage font = Rasterize(10, 8, 65);
     EXPECT_EQ(font.first, 8);
@@ -141,6 +166,11 @@ TEST_F(FontCommandTest, WritesTheFont) {
     EXPECT_EQ(b[28], 133);
     EXPECT_EQ(b.size(), 32u + 18 * 102 + LoadLE32(&b[4]));
     EXPECT_NE(out_.str().find("line height"), std::string::npos);
+
+    ASSERT_EQ(Run({path, "--ttf", kFace, "--solid", "--size", "14"}), 0) << err_.str();
+    ASSERT_TRUE(ReadWholeFile(path, b, error)) << error;
+    std::set<u8> codes(b.begin() + 32 + 18 * 224, b.end());
+    EXPECT_EQ(codes, (std::set<u8>{0, 255})) << "a solid font's pixels are on or off";
 }
 
 TEST_F(FontCommandTest, UsageAndRefusals) {

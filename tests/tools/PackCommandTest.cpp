@@ -79,7 +79,7 @@ TEST_F(PackCommandTest, RefusesWhatCouldNotBeFound) {
     Write("src/STR#/name.TXT", "2");
     EXPECT_EQ(Run({At("out.dat"), At("src")}), 1) << "names equal under TextEqual";
     EXPECT_EQ(Run({At("out.dat"), At("missing")}), 1);
-    EXPECT_EQ(Run({At("out.dat"), At("src"), "--version", "70000"}), 1);
+    EXPECT_EQ(Run({At("out.dat"), At("src"), "--version", "70000"}), 2);
     EXPECT_EQ(Run({}), 2);
     EXPECT_EQ(Run({"--list"}), 2);
     EXPECT_EQ(Run({"--list", At("missing.dat")}), 1);

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include "engine/sound/SoundFileFormat.h"
 #include "tools/lib/AfcFileDecoder.h"
@@ -51,10 +53,11 @@ class SoundEncodeCommand : public ::testing::Test {
 TEST_F(SoundEncodeCommand, AfcCarriesMarkersLoopAndMouthPositions) {
     PcmSound speech = MakeSpeechSignal(2 * 22050, 22050, 1);
     WriteFile("in.wav", WriteWav(speech));
-    ASSERT_EQ(
-        RunSoundEncode(SoundOutputKind::kAfc, {Path("in.wav"), Path("out.afc"), "--marker", "Intro=100", "--marker",
-                                               "VOL:80=0", "--loop", "2000", "30000", "--lips", "auto"}),
-        0);
+    ASSERT_EQ(RunSoundEncode(SoundOutputKind::kAfc,
+                             {Path("in.wav"), Path("out.afc"), "--marker", "Intro=100", "--marker", "VOL:80=0",
+                              "--loop", "2000", "30000", "--lips", "auto"},
+                             std::cerr),
+              0);
     SoundFileInfo info = ReadInfo("out.afc", SoundFileKind::kAifc);
     EXPECT_EQ(info.frames, speech.Frames());
     ASSERT_EQ(info.markers.size(), 4u);
@@ -72,9 +75,10 @@ TEST_F(SoundEncodeCommand, AfcCarriesMarkersLoopAndMouthPositions) {
 TEST_F(SoundEncodeCommand, RateOptionResamplesAndLipsFileIsStoredAsItIs) {
     WriteFile("in.wav", WriteWav(MakeToneSignal(44100, 44100, 2)));
     WriteFile("mouth.bin", {0x00, 0xF0, 0x0F});
-    ASSERT_EQ(RunSoundEncode(SoundOutputKind::kAfc,
-                             {"--rate", "22050", Path("in.wav"), Path("out.afc"), "--lips", Path("mouth.bin")}),
-              0);
+    ASSERT_EQ(
+        RunSoundEncode(SoundOutputKind::kAfc,
+                       {"--rate", "22050", Path("in.wav"), Path("out.afc"), "--lips", Path("mouth.bin")}, std::cerr),
+        0);
     SoundFileInfo info = ReadInfo("out.afc", SoundFileKind::kAifc);
     EXPECT_EQ(info.sampleRate, 22050u);
     EXPECT_EQ(info.channels, 2);
@@ -86,7 +90,7 @@ TEST_F(SoundEncodeCommand, AiffKeepsTheSamplesBigEndian) {
     PcmSound tone = MakeToneSignal(500, 11025, 1);
     WriteFile("in.wav", WriteWav(tone));
     ASSERT_EQ(RunSoundEncode(SoundOutputKind::kAiff,
-                             {Path("in.wav"), Path("out.aif"), "--marker", "Hit=10", "--loop", "0", "500"}),
+                             {Path("in.wav"), Path("out.aif"), "--marker", "Hit=10", "--loop", "0", "500"}, std::cerr),
               0);
     SoundFileInfo info = ReadInfo("out.aif", SoundFileKind::kAiff);
     EXPECT_EQ(info.sampleRate, 11025u);
@@ -107,31 +111,36 @@ TEST_F(SoundEncodeCommand, RefusesBadArgumentsAndInputs) {
     WriteFile("eight.wav", eight);
     WriteFile("junk.wav", {'R', 'I', 'F', 'F', 0, 0});
     std::string in = Path("in.wav"), out = Path("out.afc");
+    // A wrong command line is refused (2); a file that cannot be read or used fails (1).
     struct Case {
         SoundOutputKind kind;
         std::vector<std::string> args;
+        int exit;
     } cases[] = {
-        {SoundOutputKind::kAfc, {in}},
-        {SoundOutputKind::kAfc, {in, out, "extra"}},
-        {SoundOutputKind::kAfc, {in, out, "--rate", "16000"}},
-        {SoundOutputKind::kAfc, {in, out, "--marker", "NoFrame"}},
-        {SoundOutputKind::kAfc, {in, out, "--marker", "Late=1001"}},
-        {SoundOutputKind::kAfc, {in, out, "--loop", "500", "500"}},
-        {SoundOutputKind::kAfc, {in, out, "--loop", "10"}},
-        {SoundOutputKind::kAfc, {in, out, "--lips", Path("missing.bin")}},
-        {SoundOutputKind::kAfc, {Path("odd.wav"), out}},
-        {SoundOutputKind::kAfc, {Path("eight.wav"), out}},
-        {SoundOutputKind::kAfc, {Path("junk.wav"), out}},
-        {SoundOutputKind::kAfc, {Path("missing.wav"), out}},
-        {SoundOutputKind::kAiff, {in, out, "--lips", "auto"}},
-        {SoundOutputKind::kAiff, {in, out, "--rate", "22050"}},
+        {SoundOutputKind::kAfc, {in}, 2},
+        {SoundOutputKind::kAfc, {in, out, "extra"}, 2},
+        {SoundOutputKind::kAfc, {in, out, "--rate", "16000"}, 2},
+        {SoundOutputKind::kAfc, {in, out, "--marker", "NoFrame"}, 2},
+        {SoundOutputKind::kAfc, {in, out, "--marker", "Late=1001"}, 1},
+        {SoundOutputKind::kAfc, {in, out, "--loop", "500", "500"}, 2},
+        {SoundOutputKind::kAfc, {in, out, "--loop", "10"}, 2},
+        {SoundOutputKind::kAfc, {in, out, "--loop", "10", "1001"}, 1},
+        {SoundOutputKind::kAfc, {in, out, "--lips", Path("missing.bin")}, 1},
+        {SoundOutputKind::kAfc, {Path("odd.wav"), out}, 1},
+        {SoundOutputKind::kAfc, {Path("eight.wav"), out}, 1},
+        {SoundOutputKind::kAfc, {Path("junk.wav"), out}, 1},
+        {SoundOutputKind::kAfc, {Path("missing.wav"), out}, 1},
+        {SoundOutputKind::kAiff, {in, out, "--lips", "auto"}, 2},
+        {SoundOutputKind::kAiff, {in, out, "--rate", "22050"}, 2},
     };
     for (const Case& c : cases) {
         std::string joined;
         for (const std::string& a : c.args) joined += a + " ";
-        EXPECT_EQ(RunSoundEncode(c.kind, c.args), 1) << joined;
+        std::ostringstream err;
+        EXPECT_EQ(RunSoundEncode(c.kind, c.args, err), c.exit) << joined;
+        EXPECT_NE(err.str(), "") << joined;
     }
     EXPECT_FALSE(fs::exists(out));
     // The odd rate is accepted once a stored rate is asked for.
-    EXPECT_EQ(RunSoundEncode(SoundOutputKind::kAfc, {Path("odd.wav"), out, "--rate", "11025"}), 0);
+    EXPECT_EQ(RunSoundEncode(SoundOutputKind::kAfc, {Path("odd.wav"), out, "--rate", "11025"}, std::cerr), 0);
 }

@@ -105,6 +105,7 @@ TEST_F(VoicesCommandTest, RefusesWhatCouldNotBeLookedUp) {
         std::string text;
         std::vector<std::string> options;
         const char* message;
+        int exit = 1;  // 2: the command line is refused
     } cases[] = {
         {"keys equal apart from case", "abc\tf\tc\nmid\tf\tc\nABC\tf\tc\n", {}, "\"abc\" and \"ABC\" compare equal"},
         {"keys equal through a ligature",
@@ -118,12 +119,12 @@ TEST_F(VoicesCommandTest, RefusesWhatCouldNotBeLookedUp) {
         {"a bad escape", "a\tf\tc\\q\n", {}, "backslash"},
         {"a short sorting table", "a\tf\tc\n", {"--sort", At("Short.dat")}, "512 bytes"},
         {"a missing sorting table", "a\tf\tc\n", {"--sort", At("None.dat")}, "None.dat"},
-        {"a version that is no number", "a\tf\tc\n", {"--version", "six"}, "--version"},
-        {"an option without its value", "a\tf\tc\n", {"--sort"}, "--sort"},
-        {"an unknown option", "a\tf\tc\n", {"--reverse", "1"}, "--version"},
+        {"a version that is no number", "a\tf\tc\n", {"--version", "six"}, "--version six: takes a number", 2},
+        {"an option without its value", "a\tf\tc\n", {"--sort"}, "--sort: needs a value", 2},
+        {"an unknown option", "a\tf\tc\n", {"--reverse", "1"}, "--reverse: unknown option", 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Run(c.text, c.options), 1) << c.what;
+        EXPECT_EQ(Run(c.text, c.options), c.exit) << c.what;
         EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.what << ": " << err_.str();
     }
     // The ligature's table decides: under version 6 the two are different keys.

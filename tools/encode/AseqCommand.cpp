@@ -1,41 +1,32 @@
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "tools/encode/EncodeCommand.h"
 #include "tools/lib/SequenceTableWriter.h"
 
 namespace {
 
+constexpr const char* kName = "aseq";
+constexpr const char* kUsage = "IN.txt OUT.seq";
+
 int RunAseq(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: vintrel-encode aseq IN.txt OUT.seq\n");
-        return 2;
-    }
-    std::ifstream in(args[0], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", args[0].c_str());
-        return 1;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<SequenceRecordSpec> records;
+    CommandLine line;
+    ArgumentProblem problem = SplitCommandLine(args, {}, line);
+    if (!problem) problem = CheckWords(line.words, {"IN.txt", "OUT.seq"});
+    if (problem) return RefuseEncode(kName, kUsage, problem);
+    const std::string& input = line.words[0];
+    const std::string& output = line.words[1];
+    std::vector<u8> bytes;
     std::string error;
-    if (!ParseSequenceRecords(text, records, error)) {
-        std::fprintf(stderr, "%s: %s\n", args[0].c_str(), error.c_str());
-        return 1;
-    }
+    if (!ReadWholeFile(input, bytes, error)) return FailEncode(error);
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<SequenceRecordSpec> records;
+    if (!ParseSequenceRecords(text, records, error)) return FailEncode(input + ": " + error);
     const std::vector<u8> table = BuildSequenceTable(records);
-    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(table.data()), std::streamsize(table.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "cannot write %s\n", args[1].c_str());
-        return 1;
-    }
-    std::printf("ASEQ %s: %zu records, %zu bytes\n", args[1].c_str(), records.size(), table.size());
+    if (!WriteWholeFile(output, table, error)) return FailEncode(error);
+    std::printf("ASEQ %s: %zu records, %zu bytes\n", output.c_str(), records.size(), table.size());
     return 0;
 }
 
-const EncodeCommand kAseqCommand("aseq", "IN.txt OUT.seq", RunAseq);
+const EncodeCommand kAseqCommand(kName, kUsage, RunAseq);
 
 }  // namespace

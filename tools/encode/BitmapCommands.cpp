@@ -1,7 +1,6 @@
 // vintrel-encode bmpx and anmc: bitmaps and animations from PNG images.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,69 +10,79 @@
 #include "tools/lib/PngImage.h"
 
 namespace {
+constexpr const char* kBmpxUsage = "--format 0|1|2|3 IN.png OUT.bmc --palette P.act";
+constexpr const char* kAnmcUsage = "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]";
+
 struct Arguments {
     std::vector<std::string> files;
     std::string palette;
     int format = 0;
     bool rle = false;    // anmc: run-length frames in a shared pool
     bool alpha = false;  // with alpha codes from the PNGs' alpha
-    bool ok = true;
 };
 
-Arguments Parse(const std::vector<std::string>& args, int highestFormat) {
-    Arguments a;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--palette" || args[i] == "--format") && i + 1 < args.size()) {
-            const std::string& value = args[++i];
-            if (args[i - 1] == "--palette") {
-                a.palette = value;
-                continue;
-            }
+// bmpx (formats 0 to 3) or, for an animation, anmc (formats 0 and 1, or run-length).
+ArgumentProblem Parse(const std::vector<std::string>& args, bool anmc, Arguments& a) {
+    CommandLine line;
+    const int highestFormat = anmc ? 1 : 3;
+    ArgumentProblem problem =
+        anmc ? SplitCommandLine(args, {{"--palette", 1}, {"--format", 1}, {"--rle", 0}, {"--alpha", 0}}, line)
+             : SplitCommandLine(args, {{"--palette", 1}, {"--format", 1}}, line);
+    if (problem) return problem;
+    for (const GivenOption& o : line.options) {
+        if (o.name == "--palette") {
+            a.palette = o.values[0];
+        } else if (o.name == "--format") {
+            const std::string& value = o.values[0];
             char* end = nullptr;
-            long format = std::strtol(value.c_str(), &end, 10);
-            a.ok &= *end == 0 && !value.empty() && format >= 0 && format <= highestFormat;
+            const long format = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != 0 || format < 0 || format > highestFormat) {
+                return {"--format " + value, "takes 0 to " + std::to_string(highestFormat)};
+            }
             a.format = int(format);
-        } else if (args[i] == "--rle" || args[i] == "--alpha") {
-            (args[i] == "--rle" ? a.rle : a.alpha) = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            a.ok = false;
         } else {
-            a.files.push_back(args[i]);
+            (o.name == "--rle" ? a.rle : a.alpha) = true;
         }
     }
-    a.ok &= !a.palette.empty();
-    return a;
-}
-
-bool WriteFile(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    return bool(out);
+    a.files = line.words;
+    if (anmc && a.files.empty()) return {"OUT.amc", "missing"};
+    if (anmc && a.files.size() == 1) return {"FRAME.png", "missing"};
+    if (!anmc) {
+        if (ArgumentProblem p = CheckWords(a.files, {"IN.png", "OUT.bmc"})) return p;
+    }
+    if (a.palette.empty()) return {"--palette", "missing"};
+    if (a.alpha && !a.rle) return {"--alpha", "needs --rle"};
+    return {};
 }
 
 bool LoadImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image,
                std::vector<u8>* alpha = nullptr) {
     std::string error;
     if (ReadPngIndexImage(path, palette, image, error, alpha)) return true;
-    std::fprintf(stderr, "%s\n", error.c_str());
+    FailEncode(error);
     return false;
 }
 
 bool LoadPalette(const std::string& path, std::vector<Rgb>& palette) {
     std::string error;
     if (ReadPaletteFile(path, palette, error)) return true;
-    std::fprintf(stderr, "%s\n", error.c_str());
+    FailEncode(error);
+    return false;
+}
+
+bool WriteFile(const std::string& path, const std::vector<u8>& bytes) {
+    std::string error;
+    if (WriteWholeFile(path, bytes, error)) return true;
+    FailEncode(error);
     return false;
 }
 
 int RunBmpx(const std::vector<std::string>& args) {
-    Arguments a = Parse(args, 3);
-    if (!a.ok || a.files.size() != 2) return 2;
+    Arguments a;
+    if (ArgumentProblem p = Parse(args, false, a)) return RefuseEncode("bmpx", kBmpxUsage, p);
     std::vector<Rgb> palette;
     IndexImage image;
-    if (!LoadPalette(a.palette, palette) || !LoadImage(a.files[0], palette, image)) return 1;
+    if (!LoadPalette(a.palette, palette) || !LoadImage(a.files[0], palette, image)) return kToolFailed;
     BitmapEntryOptions options;
     options.format = u8(a.format);
     return WriteFile(a.files[1], EncodeBitmapEntry(image, options)) ? 0 : 1;
@@ -95,33 +104,34 @@ bool ParseFrame(const std::string& arg, std::string& path, i16& x, i16& y) {
 }
 
 int RunAnmc(const std::vector<std::string>& args) {
-    Arguments a = Parse(args, 1);
-    if (!a.ok || a.files.size() < 2 || (a.alpha && !a.rle)) return 2;
-    std::vector<Rgb> palette;
-    if (!LoadPalette(a.palette, palette)) return 1;
+    Arguments a;
+    if (ArgumentProblem p = Parse(args, true, a)) return RefuseEncode("anmc", kAnmcUsage, p);
+    // Every placement is checked before any file is read.
     AnimationSpec spec;
+    std::vector<std::string> paths;
     for (size_t i = 1; i < a.files.size(); ++i) {
-        AnimationFrameSpec frame;
-        std::string path;
-        if (!ParseFrame(a.files[i], path, frame.x, frame.y)) return 2;
-        if (!LoadImage(path, palette, frame.image, a.rle ? &frame.alpha : nullptr)) return 1;
+        AnimationFrameSpec& frame = spec.frames.emplace_back();
+        if (!ParseFrame(a.files[i], paths.emplace_back(), frame.x, frame.y)) {
+            return RefuseEncode("anmc", kAnmcUsage, {a.files[i], "the placement takes X,Y from -32768 to 32767"});
+        }
         frame.format = u8(a.format);
         if (a.rle) frame.format = a.alpha ? kBitmapRunLengthAlphaPooled : kBitmapRunLengthPooled;
-        spec.frames.push_back(std::move(frame));
+    }
+    std::vector<Rgb> palette;
+    if (!LoadPalette(a.palette, palette)) return kToolFailed;
+    for (size_t i = 0; i < spec.frames.size(); ++i) {
+        AnimationFrameSpec& frame = spec.frames[i];
+        if (!LoadImage(paths[i], palette, frame.image, a.rle ? &frame.alpha : nullptr)) return kToolFailed;
     }
     ShareRepeatedFrames(spec);
     PackedAnimation packed = PackAnimation(spec);
-    if (!packed.error.empty()) {
-        std::fprintf(stderr, "%s\n", packed.error.c_str());
-        return 1;
-    }
-    if (!WriteFile(a.files[0], packed.bytes)) return 1;
+    if (!packed.error.empty()) return FailEncode(a.files[0] + ": " + packed.error);
+    if (!WriteFile(a.files[0], packed.bytes)) return kToolFailed;
     const char* type = packed.type == FourCC("ANIM") ? "ANIM" : "ANMC";
     std::printf("%s: resource type %s, %zu frames\n", a.files[0].c_str(), type, spec.frames.size());
     return 0;
 }
 
-const EncodeCommand bmpx("bmpx", "--format 0|1|2|3 IN.png OUT.bmc --palette P.act", RunBmpx);
-const EncodeCommand anmc("anmc", "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]",
-                         RunAnmc);
+const EncodeCommand bmpx("bmpx", kBmpxUsage, RunBmpx);
+const EncodeCommand anmc("anmc", kAnmcUsage, RunAnmc);
 }  // namespace

@@ -1,47 +1,37 @@
 // vintrel-encode bmpc: a run-length 'BMPC' entry from a PNG image.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/encode/EncodeCommand.h"
-#include "tools/lib/PackFolder.h"
 #include "tools/lib/PngImage.h"
 #include "tools/lib/RleEncoder.h"
 
 namespace {
 
-int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
-    return 1;
-}
+constexpr const char* kName = "bmpc";
+constexpr const char* kUsage = "IN.png OUT.bmc --palette P.act [--alpha]";
 
 int RunBmpc(const std::vector<std::string>& args) {
-    std::vector<std::string> files;
+    CommandLine line;
+    ArgumentProblem problem = SplitCommandLine(args, {{"--palette", 1}, {"--alpha", 0}}, line);
+    if (!problem) problem = CheckWords(line.words, {"IN.png", "OUT.bmc"});
     std::string palettePath;
-    bool alpha = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--palette" && i + 1 < args.size()) {
-            palettePath = args[++i];
-        } else if (args[i] == "--alpha") {
-            alpha = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            return 2;
-        } else {
-            files.push_back(args[i]);
-        }
+    RleEntryOptions options;
+    for (const GivenOption& o : line.options) {
+        if (o.name == "--palette") palettePath = o.values[0];
+        if (o.name == "--alpha") options.alphaCodes = true;
     }
-    if (files.size() != 2 || palettePath.empty()) return 2;
+    if (!problem && palettePath.empty()) problem = {"--palette", "missing"};
+    if (problem) return RefuseEncode(kName, kUsage, problem);
     std::string error;
     std::vector<Rgb> palette;
     RlePicture picture;
-    if (!ReadPaletteFile(palettePath, palette, error)) return Fail(error);
-    if (!ReadPngIndexImage(files[0], palette, picture.indices, error, &picture.alpha)) return Fail(error);
-    RleEntryOptions options;
-    options.alphaCodes = alpha;
-    if (!WriteWholeFile(files[1], EncodeRleBitmapEntry(picture, options), error)) return Fail(error);
+    if (!ReadPaletteFile(palettePath, palette, error)) return FailEncode(error);
+    if (!ReadPngIndexImage(line.words[0], palette, picture.indices, error, &picture.alpha)) return FailEncode(error);
+    if (!WriteWholeFile(line.words[1], EncodeRleBitmapEntry(picture, options), error)) return FailEncode(error);
     return 0;
 }
 
-const EncodeCommand bmpc("bmpc", "IN.png OUT.bmc --palette P.act [--alpha]", RunBmpc);
+const EncodeCommand bmpc(kName, kUsage, RunBmpc);
 
 }  // namespace

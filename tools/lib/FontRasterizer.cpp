@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/resources/CodePage.h"
+#include "tools/lib/ToolIo.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ class Face {
             error = "FreeType cannot start";
             return false;
         }
-        if (FT_New_Face(library_, options.fontFile.c_str(), 0, &face_) != 0) {
+        if (!ReadWholeFile(options.fontFile, file_, error)) return false;
+        if (FT_New_Memory_Face(library_, file_.data(), FT_Long(file_.size()), 0, &face_) != 0) {
             face_ = nullptr;
-            error = "cannot open the font file " + options.fontFile;
+            error = options.fontFile + ": not a font file FreeType can read";
             return false;
         }
         if (FT_Set_Pixel_Sizes(face_, 0, FT_UInt(options.pixelSize * kSamples)) != 0) {
@@ -51,6 +53,7 @@ class Face {
   private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
+    std::vector<u8> file_;  // the face reads it for as long as it lives
 };
 
 bool SampleBit(const FT_Bitmap& b, int x, int y) {
@@ -87,8 +90,15 @@ void Trim(FontGlyphImage& g) {
     g.pixels = std::move(kept);
 }
 
+// The glyph pixel of `count` set samples out of four.
+u8 CoverageCode(int count, bool solid) {
+    constexpr int kAll = kSamples * kSamples;
+    if (solid) return count * 2 >= kAll ? 255 : 0;
+    return count == kAll ? 255 : u8(count);
+}
+
 // One glyph from the rendered slot: the pixel blocks that hold any sample.
-bool GlyphFromSlot(FT_GlyphSlot slot, int code, FontGlyphImage& g, std::string& error) {
+bool GlyphFromSlot(FT_GlyphSlot slot, int code, bool solid, FontGlyphImage& g, std::string& error) {
     const FT_Bitmap& b = slot->bitmap;
     const int advance = PixelsNearest(slot->advance.x);
     if (!FitsI8(advance)) {
@@ -119,7 +129,7 @@ bool GlyphFromSlot(FT_GlyphSlot slot, int code, FontGlyphImage& g, std::string& 
                     count += SampleBit(b, x * kSamples + sx - left, y * kSamples + sy - top);
                 }
             }
-            g.pixels[size_t(y - y0) * g.width + (x - x0)] = count == kSamples * kSamples ? 255 : u8(count);
+            g.pixels[size_t(y - y0) * g.width + (x - x0)] = CoverageCode(count, solid);
         }
     }
     Trim(g);
@@ -156,7 +166,7 @@ bool RasterizeFont(const RasterizeOptions& options, FontImage& out, std::string&
                 error = "character " + std::to_string(code) + " cannot be rendered";
                 return false;
             }
-            if (!GlyphFromSlot(face->glyph, code, g, error)) return false;
+            if (!GlyphFromSlot(face->glyph, code, options.solid, g, error)) return false;
             if (!g.pixels.empty()) minTop = std::min(minTop, int(g.yOffset));
         }
         font.glyphs.push_back(std::move(g));

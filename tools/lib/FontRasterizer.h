@@ -14,6 +14,9 @@ struct RasterizeOptions {
     int pixelSize = 0;     // the em size in screen pixels, 4 to 96
     u8 first = 32;
     u8 last = 255;
+    // Two levels only: a pixel half covered or more gives 255, else 0 (labels drawn
+    // into 8-bit pictures, where codes 1 to 3 would be written as colour indices).
+    bool solid = false;
 };
 
 // False with a message when the face cannot be opened or sized, or a glyph does not

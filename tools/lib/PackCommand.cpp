@@ -11,17 +11,19 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  vintrel-pack OUT.dat SRC_DIR [--version N]\n"
-    "  vintrel-pack --list FILE.dat\n"
-    "  vintrel-pack strings OUT.str IN.txt\n"
-    "  vintrel-pack rects OUT.rect IN.txt\n"
-    "  vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]\n";
+constexpr const char* kTool = "vintrel-pack";
+constexpr const char* kPackUsage = "vintrel-pack OUT.dat SRC_DIR [--version N]";
+constexpr const char* kListUsage = "vintrel-pack --list FILE.dat";
+constexpr const char* kStringsUsage = "vintrel-pack strings OUT.str IN.txt";
+constexpr const char* kRectsUsage = "vintrel-pack rects OUT.rect IN.txt";
+constexpr const char* kVoicesUsage = "vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]";
+
+// Every form's usage line, for a command line that names none of them.
+std::string AllUsage() { return UsageLines({kPackUsage, kListUsage, kStringsUsage, kRectsUsage, kVoicesUsage}); }
 
 int Fail(std::ostream& err, const std::string& message) {
-    err << "vintrel-pack: " << message << "\n";
-    return 1;
+    err << kTool << ": " << message << "\n";
+    return kToolFailed;
 }
 
 bool ParseVersion(const std::string& text, u16& version) {
@@ -32,14 +34,36 @@ bool ParseVersion(const std::string& text, u16& version) {
     return true;
 }
 
-int Pack(const std::vector<std::string>& args, std::ostream& err) {
+// The options of a form that takes --version and, for voices, --sort.
+struct PackOptions {
     u16 version = 0;
-    if (args.size() == 4 && (args[2] != "--version" || !ParseVersion(args[3], version))) {
-        return Fail(err, "--version takes a number from 0 to 65535");
+    std::string sortPath;
+};
+
+ArgumentProblem ReadOptions(const CommandLine& line, PackOptions& out) {
+    for (const GivenOption& o : line.options) {
+        if (o.name == "--sort") {
+            out.sortPath = o.values[0];
+        } else if (!ParseVersion(o.values[0], out.version)) {
+            return {o.name + " " + o.values[0], "takes a number from 0 to 65535"};
+        }
     }
+    return {};
+}
+
+// Splits a form's arguments (after its word, if any) into its files and options.
+ArgumentProblem ParseForm(const std::vector<std::string>& args, std::initializer_list<OptionSpec> known,
+                          std::initializer_list<const char*> names, CommandLine& line, PackOptions& options) {
+    if (ArgumentProblem p = SplitCommandLine(args, known, line)) return p;
+    if (ArgumentProblem p = CheckWords(line.words, names)) return p;
+    return ReadOptions(line, options);
+}
+
+int Pack(const CommandLine& line, const PackOptions& options, std::ostream& err) {
     PackedFileWriter writer;
     std::string error;
-    if (!PackFolder(args[1], writer, error) || !WriteWholeFile(args[0], writer.Build(version), error)) {
+    if (!PackFolder(line.words[1], writer, error) ||
+        !WriteWholeFile(line.words[0], writer.Build(options.version), error)) {
         return Fail(err, error);
     }
     return 0;
@@ -50,9 +74,8 @@ int List(const std::string& path, std::ostream& out, std::ostream& err) {
     std::vector<PackedListing> entries;
     u16 version = 0;
     std::string error;
-    if (!ReadWholeFile(path, file, error) || !ListPackedFile(file, version, entries, error)) {
-        return Fail(err, path + ": " + error);
-    }
+    if (!ReadWholeFile(path, file, error)) return Fail(err, error);
+    if (!ListPackedFile(file, version, entries, error)) return Fail(err, path + ": " + error);
     for (const PackedListing& e : entries) {
         char type[4];
         StoreBE32(reinterpret_cast<u8*>(type), e.type);
@@ -73,61 +96,78 @@ int FromText(const std::string& outPath, const std::string& inPath, std::ostream
     return 0;
 }
 
-// The voices options: the class table of the data set the table goes into (its
-// sorting table when it ships one, else its language version's built-in table).
-bool VoiceOptions(const std::vector<std::string>& args, VoiceSortTable& table, std::string& error) {
-    u16 version = 0;
-    std::string sortPath;
-    for (size_t i = 3; i < args.size(); i += 2) {
-        const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--version" && hasValue && ParseVersion(args[i + 1], version)) continue;
-        if (args[i] == "--sort" && hasValue) {
-            sortPath = args[i + 1];
-            continue;
-        }
-        error = "voices takes --version N (0 to 65535) and --sort SORT_FILE";
-        return false;
-    }
-    table = BuiltInVoiceSortTable(version);
-    if (sortPath.empty()) return true;
+// The class table of the data set the table goes into: its sorting table when it
+// ships one, else its language version's built-in table.
+bool VoiceSort(const PackOptions& options, VoiceSortTable& table, std::string& error) {
+    table = BuiltInVoiceSortTable(options.version);
+    if (options.sortPath.empty()) return true;
     std::vector<u8> block;
-    return ReadWholeFile(sortPath, block, error) && ReadVoiceSortTable(block, table, error);
+    if (!ReadWholeFile(options.sortPath, block, error)) return false;
+    if (ReadVoiceSortTable(block, table, error)) return true;
+    error = options.sortPath + ": " + error;
+    return false;
 }
 
-int Voices(const std::vector<std::string>& args, std::ostream& err) {
+int Voices(const CommandLine& line, const PackOptions& options, std::ostream& err) {
     VoiceSortTable table;
     std::string error;
-    if (!VoiceOptions(args, table, error)) return Fail(err, error);
-    return FromText(args[1], args[2], err, [&](std::string_view text, std::vector<u8>& block, std::string& why) {
-        std::vector<VoiceRecord> records;
-        if (!ParseVoiceLines(text, records, why) || !SortVoiceRecords(records, table, why)) return false;
-        block = BuildVoiceTable(records);
-        return true;
-    });
+    if (!VoiceSort(options, table, error)) return Fail(err, error);
+    return FromText(line.words[0], line.words[1], err,
+                    [&](std::string_view text, std::vector<u8>& block, std::string& why) {
+                        std::vector<VoiceRecord> records;
+                        if (!ParseVoiceLines(text, records, why) || !SortVoiceRecords(records, table, why))
+                            return false;
+                        block = BuildVoiceTable(records);
+                        return true;
+                    });
+}
+
+bool MakeStrings(std::string_view text, std::vector<u8>& block, std::string& error) {
+    std::vector<std::string> strings;
+    if (!ParseStringLines(text, strings, error)) return false;
+    block = BuildStringList(strings);
+    return true;
+}
+
+bool MakeRects(std::string_view text, std::vector<u8>& block, std::string& error) {
+    std::vector<Rect> rects;
+    if (!ParseRects(text, rects, error)) return false;
+    block = BuildRectTable(rects);
+    return true;
 }
 
 }  // namespace
 
 int RunPackCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() == 2 && args[0] == "--list") return List(args[1], out, err);
-    if (args.size() == 3 && args[0] == "strings") {
-        return FromText(args[1], args[2], err, [](std::string_view text, std::vector<u8>& block, std::string& error) {
-            std::vector<std::string> strings;
-            if (!ParseStringLines(text, strings, error)) return false;
-            block = BuildStringList(strings);
-            return true;
-        });
+    if (args.empty()) return RefuseArgument(err, kTool, "OUT.dat", "missing", AllUsage());
+    const std::string& form = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    CommandLine line;
+    PackOptions options;
+    if (form == "--list") {
+        if (ArgumentProblem p = ParseForm(rest, {}, {"FILE.dat"}, line, options)) {
+            return RefuseArgument(err, kTool, p, kListUsage);
+        }
+        return List(line.words[0], out, err);
     }
-    if (args.size() == 3 && args[0] == "rects") {
-        return FromText(args[1], args[2], err, [](std::string_view text, std::vector<u8>& block, std::string& error) {
-            std::vector<Rect> rects;
-            if (!ParseRects(text, rects, error)) return false;
-            block = BuildRectTable(rects);
-            return true;
-        });
+    if (form == "strings" || form == "rects") {
+        const char* usage = form == "strings" ? kStringsUsage : kRectsUsage;
+        if (ArgumentProblem p =
+                ParseForm(rest, {}, {form == "strings" ? "OUT.str" : "OUT.rect", "IN.txt"}, line, options)) {
+            return RefuseArgument(err, kTool, p, usage);
+        }
+        return FromText(line.words[0], line.words[1], err, form == "strings" ? MakeStrings : MakeRects);
     }
-    if (args.size() >= 3 && args[0] == "voices") return Voices(args, err);
-    if ((args.size() == 2 || args.size() == 4) && args[0].rfind("--", 0) != 0) return Pack(args, err);
-    err << kUsage;
-    return 2;
+    if (form == "voices") {
+        if (ArgumentProblem p =
+                ParseForm(rest, {{"--version", 1}, {"--sort", 1}}, {"OUT.str", "IN.txt"}, line, options)) {
+            return RefuseArgument(err, kTool, p, kVoicesUsage);
+        }
+        return Voices(line, options, err);
+    }
+    if (form.starts_with("--")) return RefuseArgument(err, kTool, form, "unknown option", AllUsage());
+    if (ArgumentProblem p = ParseForm(args, {{"--version", 1}}, {"OUT.dat", "SRC_DIR"}, line, options)) {
+        return RefuseArgument(err, kTool, p, kPackUsage);
+    }
+    return Pack(line, options, err);
 }

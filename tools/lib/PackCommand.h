@@ -6,7 +6,8 @@
 //   vintrel-pack rects OUT.rect IN.txt           a rectangle table
 //   vintrel-pack voices OUT.str IN.txt [--version N] [--sort SORT_FILE]
 //                                                a voice table, sorted as the program looks it up
-// Returns the process exit code: 0 done, 1 refused input, 2 usage.
+// Returns the process exit code: 0 done, 1 a file that cannot be read, written or
+// used, 2 a wrong command line (a line naming the argument, then the usage line).
 #include <ostream>
 #include <string>
 #include <vector>

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/resources/CodePage.h"
 
@@ -61,23 +59,4 @@ bool PackFolder(const std::string& source, PackedFileWriter& writer, std::string
         if (fs::is_directory(child) && !PackType(child, writer, error)) return false;
     }
     return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<u8>& data, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) error = "cannot read " + path;
-    return !in.bad();
-}
-
-bool WriteWholeFile(const std::string& path, const std::vector<u8>& data, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    out.close();
-    if (!out) error = "cannot write " + path;
-    return bool(out);
 }

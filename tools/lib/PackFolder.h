@@ -5,9 +5,6 @@
 #include <string>
 
 #include "tools/lib/PackedFileWriter.h"
+#include "tools/lib/ToolIo.h"
 
 bool PackFolder(const std::string& source, PackedFileWriter& writer, std::string& error);
-
-// Whole-file helpers for the tools.
-bool ReadWholeFile(const std::string& path, std::vector<u8>& data, std::string& error);
-bool WriteWholeFile(const std::string& path, const std::vector<u8>& data, std::string& error);

@@ -2,11 +2,12 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
+
+#include "tools/lib/ToolIo.h"
 
 namespace {
 struct FileCloser {
@@ -70,13 +71,12 @@ class PngReader {
 }  // namespace
 
 bool ReadPaletteFile(const std::string& path, std::vector<Rgb>& colours, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) bytes.clear();
     colours.clear();
+    std::vector<u8> bytes;
+    if (!ReadWholeFile(path, bytes, error)) return false;
     for (size_t i = 0; i + 3 <= bytes.size() && colours.size() < 256; i += 3)
         colours.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
-    if (colours.empty()) error = "cannot read a palette from " + path;
+    if (colours.empty()) error = path + ": not a palette (no colours)";
     return !colours.empty();
 }
 
@@ -95,13 +95,19 @@ u8 NearestColour(const std::vector<Rgb>& palette, Rgb c) {
 
 bool ReadPngIndexImage(const std::string& path, const std::vector<Rgb>& palette, IndexImage& image, std::string& error,
                        std::vector<u8>* alpha) {
+    errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = FileError("read", path, errno);
+        return false;
+    }
     std::vector<std::vector<u8>> rows;
     bool paletted = false;
     u32 width = 0;
     PngReader reader;
-    if (!file || !reader.Read(file.get(), rows, paletted, width)) {
-        error = "cannot read the PNG image " + path + (reader.Message().empty() ? "" : ": " + reader.Message());
+    if (!reader.Read(file.get(), rows, paletted, width)) {
+        error = path + ": not a PNG image this tool reads" +
+                (reader.Message().empty() ? "" : " (" + reader.Message() + ")");
         return false;
     }
     image = IndexImage(width, u32(rows.size()));

@@ -1,9 +1,7 @@
 #include "tools/lib/SoundEncodeCommand.h"
 
 #include <charconv>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 
 #include "tools/lib/AfcEncoder.h"
 #include "tools/lib/AiffWriter.h"
@@ -31,39 +29,30 @@ bool ParseMarker(const std::string& text, SoundFileMarker* marker) {
     return ParseNumber(text.substr(eq + 1), &marker->frame);
 }
 
-bool ReadFileBytes(const std::string& path, std::vector<u8>* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteFileBytes(const std::string& path, const std::vector<u8>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
-}
-
 // Frames named on the command line must lie inside the sound.
-bool CheckFrames(const SoundFileExtras& extras, u32 frames, std::string* error) {
-    for (const SoundFileMarker& m : extras.markers) {
-        if (m.frame > frames) return Fail(error, "marker " + m.name + " lies past the end of the sound");
+bool CheckFrames(const SoundEncodeArgs& args, u32 frames, std::string* error) {
+    const std::string length = " lies past the end of " + args.input + " (" + std::to_string(frames) + " frames)";
+    for (const SoundFileMarker& m : args.extras.markers) {
+        if (m.frame > frames) return Fail(error, "--marker " + m.name + "=" + std::to_string(m.frame) + length);
     }
-    if (extras.hasLoop && (extras.loopStart >= extras.loopEnd || extras.loopEnd > frames)) {
-        return Fail(error, "the loop must start before it ends, inside the sound");
+    if (args.extras.hasLoop && args.extras.loopEnd > frames) {
+        return Fail(error, "--loop " + std::to_string(args.extras.loopStart) + " " +
+                               std::to_string(args.extras.loopEnd) + length);
     }
     return true;
 }
 
 bool Encode(SoundOutputKind kind, const SoundEncodeArgs& args, std::vector<u8>* file, std::string* error) {
     std::vector<u8> wav;
-    if (!ReadFileBytes(args.input, &wav)) return Fail(error, "cannot read " + args.input);
+    if (!ReadWholeFile(args.input, wav, *error)) return false;
     PcmSound sound;
     std::string why;
     if (!ReadWav(wav, &sound, &why)) return Fail(error, args.input + ": " + why);
     if (args.rate) sound = ResamplePcm(sound, args.rate);
-    if (!IsStoredRate(sound.sampleRate)) return Fail(error, "the rate must be 11025, 22050 or 44100 (use --rate)");
-    if (!CheckFrames(args.extras, sound.Frames(), error)) return false;
+    if (!IsStoredRate(sound.sampleRate)) {
+        return Fail(error, args.input + ": the rate must be 11025, 22050 or 44100 (use --rate)");
+    }
+    if (!CheckFrames(args, sound.Frames(), error)) return false;
     if (kind == SoundOutputKind::kAiff) {
         *file = EncodeAiff(sound, args.extras);
         return true;
@@ -75,7 +64,7 @@ bool Encode(SoundOutputKind kind, const SoundEncodeArgs& args, std::vector<u8>* 
         options.talkTable = AnalyzeLips(sound);
     } else if (args.lips == SoundEncodeArgs::Lips::kFile) {
         options.hasTalkTable = true;
-        if (!ReadFileBytes(args.lipsFile, &options.talkTable)) return Fail(error, "cannot read " + args.lipsFile);
+        if (!ReadWholeFile(args.lipsFile, options.talkTable, *error)) return false;
     }
     *file = EncodeAfc(sound, options);
     return true;
@@ -83,55 +72,60 @@ bool Encode(SoundOutputKind kind, const SoundEncodeArgs& args, std::vector<u8>* 
 
 }  // namespace
 
-bool ParseSoundEncodeArgs(SoundOutputKind kind, const std::vector<std::string>& args, SoundEncodeArgs* out,
-                          std::string* error) {
-    *out = SoundEncodeArgs{};
-    std::vector<std::string> files;
-    bool afc = kind == SoundOutputKind::kAfc;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](size_t n) { return i + n < args.size(); };
-        if (a == "--marker" && value(1)) {
-            SoundFileMarker m;
-            if (!ParseMarker(args[++i], &m)) return Fail(error, "--marker takes NAME=FRAME");
-            out->extras.markers.push_back(m);
-        } else if (a == "--loop" && value(2)) {
-            out->extras.hasLoop = true;
-            if (!ParseNumber(args[i + 1], &out->extras.loopStart) || !ParseNumber(args[i + 2], &out->extras.loopEnd)) {
-                return Fail(error, "--loop takes START END frames");
-            }
-            i += 2;
-        } else if (afc && a == "--rate" && value(1)) {
-            if (!ParseNumber(args[++i], &out->rate) || !IsStoredRate(out->rate)) {
-                return Fail(error, "--rate takes 11025, 22050 or 44100");
-            }
-        } else if (afc && a == "--lips" && value(1)) {
-            const std::string& v = args[++i];
-            out->lips = v == "auto" ? SoundEncodeArgs::Lips::kAuto : SoundEncodeArgs::Lips::kFile;
-            if (v != "auto") out->lipsFile = v;
-        } else if (a.rfind("--", 0) == 0) {
-            return Fail(error, "unknown or incomplete option " + a);
-        } else {
-            files.push_back(a);
-        }
-    }
-    if (files.size() != 2) return Fail(error, "expected an input and an output file");
-    out->input = files[0];
-    out->output = files[1];
-    return true;
+const char* SoundEncodeUsage(SoundOutputKind kind) {
+    return kind == SoundOutputKind::kAfc ? "IN.wav OUT.afc [--rate 11025|22050|44100] [--marker NAME=FRAME]... "
+                                           "[--loop START END] [--lips auto|FILE]"
+                                         : "IN.wav OUT.aif [--marker NAME=FRAME]... [--loop START END]";
 }
 
-int RunSoundEncode(SoundOutputKind kind, const std::vector<std::string>& args) {
+ArgumentProblem ParseSoundEncodeArgs(SoundOutputKind kind, const std::vector<std::string>& args, SoundEncodeArgs* out) {
+    *out = SoundEncodeArgs{};
+    CommandLine line;
+    ArgumentProblem problem =
+        kind == SoundOutputKind::kAfc
+            ? SplitCommandLine(args, {{"--marker", 1}, {"--loop", 2}, {"--rate", 1}, {"--lips", 1}}, line)
+            : SplitCommandLine(args, {{"--marker", 1}, {"--loop", 2}}, line);
+    if (!problem) problem = CheckWords(line.words, {"IN.wav", kind == SoundOutputKind::kAfc ? "OUT.afc" : "OUT.aif"});
+    if (problem) return problem;
+    for (const GivenOption& o : line.options) {
+        const std::string given = o.name + " " + o.values[0] + (o.values.size() > 1 ? " " + o.values[1] : "");
+        if (o.name == "--marker") {
+            SoundFileMarker m;
+            if (!ParseMarker(o.values[0], &m)) return {given, "takes NAME=FRAME"};
+            out->extras.markers.push_back(m);
+        } else if (o.name == "--loop") {
+            out->extras.hasLoop = true;
+            if (!ParseNumber(o.values[0], &out->extras.loopStart) || !ParseNumber(o.values[1], &out->extras.loopEnd)) {
+                return {given, "takes START END frames"};
+            }
+            if (out->extras.loopStart >= out->extras.loopEnd) return {given, "must start before it ends"};
+        } else if (o.name == "--rate") {
+            if (!ParseNumber(o.values[0], &out->rate) || !IsStoredRate(out->rate)) {
+                return {given, "takes 11025, 22050 or 44100"};
+            }
+        } else {
+            const std::string& v = o.values[0];
+            out->lips = v == "auto" ? SoundEncodeArgs::Lips::kAuto : SoundEncodeArgs::Lips::kFile;
+            if (v != "auto") out->lipsFile = v;
+        }
+    }
+    out->input = line.words[0];
+    out->output = line.words[1];
+    return {};
+}
+
+int RunSoundEncode(SoundOutputKind kind, const std::vector<std::string>& args, std::ostream& err) {
     SoundEncodeArgs parsed;
+    if (ArgumentProblem p = ParseSoundEncodeArgs(kind, args, &parsed)) {
+        const std::string usage = std::string("vintrel-encode ") + (kind == SoundOutputKind::kAfc ? "afc " : "aiff ") +
+                                  SoundEncodeUsage(kind);
+        return RefuseArgument(err, "vintrel-encode", p, usage);
+    }
     std::string error;
     std::vector<u8> file;
-    if (!ParseSoundEncodeArgs(kind, args, &parsed, &error) || !Encode(kind, parsed, &file, &error)) {
-        std::fprintf(stderr, "vintrel-encode: %s\n", error.c_str());
-        return 1;
-    }
-    if (!WriteFileBytes(parsed.output, file)) {
-        std::fprintf(stderr, "vintrel-encode: cannot write %s\n", parsed.output.c_str());
-        return 1;
+    if (!Encode(kind, parsed, &file, &error) || !WriteWholeFile(parsed.output, file, error)) {
+        err << "vintrel-encode: " << error << "\n";
+        return kToolFailed;
     }
     return 0;
 }

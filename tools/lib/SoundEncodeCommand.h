@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/lib/SoundFileWriter.h"
+#include "tools/lib/ToolIo.h"
 
 enum class SoundOutputKind { kAfc, kAiff };
 
@@ -19,8 +20,12 @@ struct SoundEncodeArgs {
     std::string lipsFile;
 };
 
-bool ParseSoundEncodeArgs(SoundOutputKind kind, const std::vector<std::string>& args, SoundEncodeArgs* out,
-                          std::string* error);
+// The arguments after the command's name, as its usage line has them.
+const char* SoundEncodeUsage(SoundOutputKind kind);
 
-// Runs a whole command; 0 on success, else 1 with the reason on stderr.
-int RunSoundEncode(SoundOutputKind kind, const std::vector<std::string>& args);
+ArgumentProblem ParseSoundEncodeArgs(SoundOutputKind kind, const std::vector<std::string>& args, SoundEncodeArgs* out);
+
+// Runs a whole command and returns its exit code: 0 done; kToolRefused for a wrong
+// command line (the argument and the usage line on err), kToolFailed for a file that
+// cannot be read, written or used (named on err).
+int RunSoundEncode(SoundOutputKind kind, const std::vector<std::string>& args, std::ostream& err);

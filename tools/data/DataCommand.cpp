@@ -1,0 +1,96 @@
+#include "tools/data/DataCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+#include "tools/data/lib/DataBuild.h"
+#include "tools/data/lib/DataError.h"
+#include "tools/data/recipes/Recipes.h"
+#include "tools/lib/ToolIo.h"
+
+#ifndef VINTREL_DATA_SOURCE
+#define VINTREL_DATA_SOURCE "data"
+#endif
+
+namespace {
+
+constexpr const char* kTool = "vintrel-data";
+constexpr const char* kUsage =
+    "vintrel-data --out DIR [--voices spoken|silent|auto] [--groups LIST] [--espeak PATH] [--preview DIR]"
+    " [--source DIR]";
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        if (!item.empty()) items.push_back(item);
+    }
+    return items;
+}
+
+bool KnownGroup(const std::string& name) {
+    for (const DataGroup& g : DataGroups()) {
+        if (name == g.name) return true;
+    }
+    return false;
+}
+
+ArgumentProblem ReadOptions(const CommandLine& line, DataOptions& options, std::string& outDir,
+                            std::vector<std::string>& groups) {
+    for (const GivenOption& o : line.options) {
+        const std::string& value = o.values[0];
+        if (o.name == "--out") {
+            outDir = value;
+        } else if (o.name == "--voices") {
+            if (!ParseVoiceMode(value, options.voices)) return {o.name + " " + value, "takes spoken, silent or auto"};
+        } else if (o.name == "--groups") {
+            groups = SplitList(value);
+            for (const std::string& g : groups) {
+                if (!KnownGroup(g)) return {o.name + " " + value, "names no group " + g};
+            }
+        } else if (o.name == "--espeak") {
+            options.espeak = value;
+        } else if (o.name == "--preview") {
+            options.previewDir = value;
+        } else {
+            options.sourceDir = value;
+        }
+    }
+    if (outDir.empty()) return {"--out", "missing"};
+    return {};
+}
+
+}  // namespace
+
+int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    DataOptions options;
+    options.sourceDir = VINTREL_DATA_SOURCE;
+    std::string outDir;
+    std::vector<std::string> groups;
+    CommandLine line;
+    ArgumentProblem problem = SplitCommandLine(
+        args, {{"--out", 1}, {"--voices", 1}, {"--groups", 1}, {"--espeak", 1}, {"--preview", 1}, {"--source", 1}},
+        line);
+    if (!problem) problem = CheckWords(line.words, {});
+    if (!problem) problem = ReadOptions(line, options, outDir, groups);
+    if (problem) return RefuseArgument(err, kTool, problem, kUsage);
+    using Clock = std::chrono::steady_clock;
+    try {
+        DataBuild data(options, err);
+        for (const DataGroup& g : DataGroups()) {
+            if (!groups.empty() && std::find(groups.begin(), groups.end(), g.name) == groups.end()) continue;
+            const auto start = Clock::now();
+            g.build(data);
+            out << kTool << ": " << g.name << " " << std::chrono::duration<double>(Clock::now() - start).count()
+                << " s\n";
+        }
+        const auto start = Clock::now();
+        data.Finish(outDir);
+        out << kTool << ": writing " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+    } catch (const DataError& e) {
+        err << kTool << ": " << e.what() << "\n";
+        return kToolFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "tools/data/recipes/Recipes.h"
+
+const std::vector<DataGroup>& DataGroups() {
+    static const std::vector<DataGroup> groups = {
+        {"tools", BuildToolsGroup},
+        {"framework", BuildFrameworkGroup},
+    };
+    return groups;
+}

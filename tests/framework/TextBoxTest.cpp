@@ -73,9 +73,15 @@ TEST_F(TextBoxTest, BesideAnAnchorAtTheRightEdgeTheBoxGoesLeftCentredAndOffTheEd
         EXPECT_EQ(b.right, 550);
         EXPECT_EQ(b.bottom - b.top, Height(1));
         EXPECT_EQ(b.right - b.left, VoiceFont().TextWidth("Over here", 99) + 24);
-        if (c.top >= 0) EXPECT_EQ(b.top, c.top);
-        if (c.bottom >= 0) EXPECT_EQ(b.bottom, c.bottom);
-        if (c.top < 0 && c.bottom < 0) EXPECT_LE(std::abs(b.top + b.bottom - 460), 1);
+        if (c.top >= 0) {
+            EXPECT_EQ(b.top, c.top);
+        }
+        if (c.bottom >= 0) {
+            EXPECT_EQ(b.bottom, c.bottom);
+        }
+        if (c.top < 0 && c.bottom < 0) {
+            EXPECT_LE(std::abs(b.top + b.bottom - 460), 1);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchWorld.h"
 #include "engine/core/Application.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/core/WindowProc.h"
@@ -55,36 +56,10 @@ RlePicture Blob(std::mt19937& random, u32 w, u32 h) {
 class HubScene {
   public:
     HubScene() {
-        platform::SetCurrent(&system_);
-        gDisplayWindow = platform::kNoWindow;
-        gMarkerWindow = platform::kNoWindow;
-        app_ = std::make_unique<Application>();
-        app_->Init(nullptr);
-        display_ = std::make_unique<Display>();
-        DisplayConfig config;
-        display_->Init(&config);
-        const DisplayMode mode{640, 480, 16, 1};
-        display_->SetMode(&mode);
-        app_->display = display_.get();
-        resources_ = std::make_unique<ResourceManager>();
-        RegisterStandardBlitters();
-        RegisterBitmapConverters(*resources_);
         WriteLibrary();
         Build();
     }
-    ~HubScene() {
-        stage_.reset();
-        resources_->RemoveLibrary(library_.get());
-        library_.reset();
-        resources_.reset();
-        std::filesystem::remove_all(root_);
-        ClearBlitters();
-        app_->display = nullptr;
-        display_.reset();
-        app_.reset();
-        gDefaultAllocator = nullptr;
-        platform::SetCurrent(nullptr);
-    }
+    ~HubScene() { stage_.reset(); }
 
     // Moves the moving sprites, bouncing off the edges, and steps one frame.
     void Frame() {
@@ -101,7 +76,7 @@ class HubScene {
         stage_->InvalidateRect(&all);
         Step();
     }
-    size_t Copies() const { return system_.Screen().copies.size(); }
+    size_t Copies() const { return world_.system.Screen().copies.size(); }
 
   private:
     struct Mover {
@@ -110,9 +85,9 @@ class HubScene {
     };
 
     void Step() {
-        system_.Advance(kFrameMs);
+        world_.system.Advance(kFrameMs);
         stage_->Tick();
-        system_.ClearCopyLog();
+        world_.system.ClearCopyLog();
     }
 
     void WriteLibrary() {
@@ -124,13 +99,7 @@ class HubScene {
             writer.Add(FourCC("BMPC"), "Sprite" + std::to_string(i) + ".bmc",
                        EncodeRleBitmapEntry(Blob(random, w, h), RleEntryOptions{}), error);
         }
-        char pattern[] = "/tmp/vintrel-stagebench-XXXXXX";
-        root_ = mkdtemp(pattern);
-        const std::vector<u8> packed = writer.Build(0);
-        std::ofstream(root_ + "/Hub.dat", std::ios::binary)
-            .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
-        library_ = std::make_unique<PackedResFile>((root_ + "/Hub.dat").c_str());
-        resources_->AddLibrary(library_.get());
+        world_.OpenLibrary(writer, "Hub.dat");
     }
 
     void Build() {
@@ -153,12 +122,7 @@ class HubScene {
         Step();  // the first frame draws everything
     }
 
-    platform::HeadlessPlatform system_;
-    std::unique_ptr<Application> app_;
-    std::unique_ptr<Display> display_;
-    std::unique_ptr<ResourceManager> resources_;
-    std::string root_;
-    std::unique_ptr<PackedResFile> library_;
+    BenchWorld world_;
     std::unique_ptr<Stage> stage_;
     std::vector<Mover> movers_;
 };

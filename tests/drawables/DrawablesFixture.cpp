@@ -21,8 +21,11 @@ namespace {
 constexpr DisplayMode kScreenMode{640, 480, 16, 1};
 }
 
-DrawablesTest::DrawablesTest() {
+DrawablesTest::DrawablesTest() : DrawablesTest(true) {}
+
+DrawablesTest::DrawablesTest(bool green6) {
     platform::SetCurrent(&system);
+    system.DisplayConfig().format16 = green6 ? platform::Format565() : platform::Format555();
     gDisplayWindow = platform::kNoWindow;
     gMarkerWindow = platform::kNoWindow;
     app = std::make_unique<Application>();

@@ -24,6 +24,8 @@
 class DrawablesTest : public ::testing::Test {
   protected:
     DrawablesTest();
+    // A 16-bit display of the given layout: 5-6-5 with a 6-bit green, else 5-5-5.
+    explicit DrawablesTest(bool green6);
     ~DrawablesTest() override;
 
     void SetMs(u32 ms) { system.SetTime(ms); }

@@ -198,3 +198,29 @@ TEST_F(EncodeCommandTest, RunLengthCommandsRefuseBadArguments) {
     };
     for (const Case& c : cases) EXPECT_EQ(Encode(c.args), c.status) << c.args;
 }
+
+namespace {
+TEST_F(EncodeCommandTest, AnmcRle4MakesFourBitFrames) {
+    AnimationSpec spec;
+    for (u32 f = 0; f < 2; ++f) {
+        AnimationFrameSpec frame;
+        frame.image = IndexImage(7, 3);
+        for (u32 i = 0; i < frame.image.pixels.size(); ++i) frame.image.pixels[i] = u8((i * 5 + f) % 16);
+        frame.format = kBitmapRunLength4BitPooled;
+        spec.frames.push_back(frame);
+        WriteFrame("f" + std::to_string(f) + ".png", frame.image);
+    }
+    const std::string frames = Path("f0.png") + " " + Path("f1.png");
+    const std::string palette = " --palette " + Path("p.act");
+    ASSERT_EQ(Encode("anmc " + Path("out.amc") + " " + frames + palette + " --rle4"), 0);
+    const std::vector<u8> entry = Read("out.amc");
+    EXPECT_EQ(entry, PackAnimation(spec).bytes);
+    EXPECT_EQ(LoadLE32(entry.data() + 12), kAnimationPooled4Bit);
+    EXPECT_EQ(RunConverter(ConvertAnimationResource, FourCC("ANMC"), entry).result, 0);
+
+    IndexImage wide(2, 1, 16);
+    const std::string bad = WriteFrame("bad.png", wide);
+    EXPECT_EQ(Encode("anmc " + Path("o.amc") + " " + bad + palette + " --rle4"), 1) << "values above 15";
+    EXPECT_EQ(Encode("anmc " + Path("o.amc") + " " + frames + palette + " --rle4 --rle"), 2);
+}
+}  // namespace

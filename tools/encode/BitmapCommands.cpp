@@ -11,7 +11,8 @@
 
 namespace {
 constexpr const char* kBmpxUsage = "--format 0|1|2|3 IN.png OUT.bmc --palette P.act";
-constexpr const char* kAnmcUsage = "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha]]";
+constexpr const char* kAnmcUsage =
+    "OUT.amc FRAME.png[@X,Y]... --palette P.act [--format 0|1 | --rle [--alpha] | --rle4]";
 
 struct Arguments {
     std::vector<std::string> files;
@@ -19,6 +20,7 @@ struct Arguments {
     int format = 0;
     bool rle = false;    // anmc: run-length frames in a shared pool
     bool alpha = false;  // with alpha codes from the PNGs' alpha
+    bool rle4 = false;   // anmc: 4-bit run-length frames (values 0 to 15) in a shared pool
 };
 
 // bmpx (formats 0 to 3) or, for an animation, anmc (formats 0 and 1, or run-length).
@@ -26,7 +28,8 @@ ArgumentProblem Parse(const std::vector<std::string>& args, bool anmc, Arguments
     CommandLine line;
     const int highestFormat = anmc ? 1 : 3;
     ArgumentProblem problem =
-        anmc ? SplitCommandLine(args, {{"--palette", 1}, {"--format", 1}, {"--rle", 0}, {"--alpha", 0}}, line)
+        anmc ? SplitCommandLine(args, {{"--palette", 1}, {"--format", 1}, {"--rle", 0}, {"--alpha", 0}, {"--rle4", 0}},
+                                line)
              : SplitCommandLine(args, {{"--palette", 1}, {"--format", 1}}, line);
     if (problem) return problem;
     for (const GivenOption& o : line.options) {
@@ -41,7 +44,7 @@ ArgumentProblem Parse(const std::vector<std::string>& args, bool anmc, Arguments
             }
             a.format = int(format);
         } else {
-            (o.name == "--rle" ? a.rle : a.alpha) = true;
+            (o.name == "--rle" ? a.rle : o.name == "--rle4" ? a.rle4 : a.alpha) = true;
         }
     }
     a.files = line.words;
@@ -52,6 +55,7 @@ ArgumentProblem Parse(const std::vector<std::string>& args, bool anmc, Arguments
     }
     if (a.palette.empty()) return {"--palette", "missing"};
     if (a.alpha && !a.rle) return {"--alpha", "needs --rle"};
+    if (a.rle4 && a.rle) return {"--rle4", "cannot go with --rle"};
     return {};
 }
 
@@ -116,6 +120,7 @@ int RunAnmc(const std::vector<std::string>& args) {
         }
         frame.format = u8(a.format);
         if (a.rle) frame.format = a.alpha ? kBitmapRunLengthAlphaPooled : kBitmapRunLengthPooled;
+        if (a.rle4) frame.format = kBitmapRunLength4BitPooled;
     }
     std::vector<Rgb> palette;
     if (!LoadPalette(a.palette, palette)) return kToolFailed;

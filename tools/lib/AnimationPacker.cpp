@@ -3,23 +3,40 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/resources/AnimationConverter.h"
 #include "tools/lib/BitmapEncoder.h"
+#include "tools/lib/Rle4Encoder.h"
 #include "tools/lib/RleEncoder.h"
 
 namespace {
 bool HasData(const AnimationFrameSpec& f) { return f.repeatOf < 0 && !f.noImage; }
 
 bool IsPooledFrame(const AnimationFrameSpec& f) {
-    return f.format == kBitmapRunLengthPooled || f.format == kBitmapRunLengthAlphaPooled;
+    return f.format == kBitmapRunLengthPooled || f.format == kBitmapRunLength4BitPooled ||
+           f.format == kBitmapRunLengthAlphaPooled;
 }
 
-bool PooledBlock(const AnimationFrameSpec& f, RlePoolEncoder& pool, std::vector<u8>& block, std::string& error) {
+// The shared pool of whichever run-length format the frames use.
+struct PoolEncoders {
+    RlePoolEncoder rows8;
+    Rle4PoolEncoder rows4;
+    const std::vector<u8>& Pool(u32 format) const {
+        return format == kAnimationPooled4Bit ? rows4.Pool() : rows8.Pool();
+    }
+};
+
+u32 AnimationFormatOf(const AnimationFrameSpec& f) {
+    if (f.format == kBitmapRunLength4BitPooled) return kAnimationPooled4Bit;
+    return f.format == kBitmapRunLengthAlphaPooled ? kAnimationPooledAlpha : kAnimationPooled;
+}
+
+bool PooledBlock(const AnimationFrameSpec& f, PoolEncoders& pool, std::vector<u8>& block, std::string& error) {
     RleEntryOptions options;
     options.alphaCodes = f.format == kBitmapRunLengthAlphaPooled;
     options.paletteId = f.paletteId;
     options.drawFlags = f.drawFlags;
     options.left = f.x;
     options.top = f.y;
-    return pool.AddFrame(RlePicture{f.image, f.alpha}, options, block, error);
+    if (f.format == kBitmapRunLength4BitPooled) return pool.rows4.AddFrame(f.image, options, block, error);
+    return pool.rows8.AddFrame(RlePicture{f.image, f.alpha}, options, block, error);
 }
 
 std::vector<u8> FrameBlock(const AnimationFrameSpec& f) {
@@ -49,7 +66,7 @@ PackedAnimation PackAnimation(const AnimationSpec& spec) {
 
     bool rowCoded = false;
     u32 poolFormat = 0;
-    RlePoolEncoder pool;
+    PoolEncoders pool;
     std::string error;
     u64 converted = out.Size();
     for (u32 i = 0; i < n; ++i) {
@@ -64,7 +81,7 @@ PackedAnimation PackAnimation(const AnimationSpec& spec) {
         std::vector<u8> block;
         if (IsPooledFrame(f)) {
             if (!PooledBlock(f, pool, block, error)) return {FourCC("ANMC"), {}, error};
-            poolFormat = f.format == kBitmapRunLengthAlphaPooled ? kAnimationPooledAlpha : kAnimationPooled;
+            poolFormat = AnimationFormatOf(f);
         } else {
             block = FrameBlock(f);
         }
@@ -76,9 +93,10 @@ PackedAnimation PackAnimation(const AnimationSpec& spec) {
     if (poolFormat) {
         out.PatchLE32(12, poolFormat);
         out.PatchLE32(16, u32(out.Size()));
-        out.PatchLE32(20, u32(pool.Pool().size()));
-        converted += pool.Pool().size();
-        out.Bytes(pool.Pool().data(), pool.Pool().size());
+        const std::vector<u8>& rows = pool.Pool(poolFormat);
+        out.PatchLE32(20, u32(rows.size()));
+        converted += rows.size();
+        out.Bytes(rows.data(), rows.size());
     }
     out.PatchLE32(4, u32(rowCoded ? converted : out.Size()));
     return {rowCoded ? FourCC("ANIM") : FourCC("ANMC"), out.Data(), {}};

@@ -11,9 +11,9 @@ struct AnimationFrameSpec {
     IndexImage image;
     i16 x = 0;  // the frame's placement inside the animation
     i16 y = 0;
-    // 0 plain or 1 row-coded (decoded when the animation loads); 4, or 7 with alpha
-    // codes, for run-length rows in the animation's shared pool (then every frame with
-    // an image takes one of these two, the same for all).
+    // 0 plain or 1 row-coded (decoded when the animation loads); 4, 7 with alpha
+    // codes, or 5 for 4-bit values, for run-length rows in the animation's shared pool
+    // (then every frame with an image takes one of these, the same for all).
     u8 format = 0;
     std::vector<u8> alpha;  // pooled formats: per pixel 0..255; empty: index 0 hidden
     i32 repeatOf = -1;      // an earlier frame whose image this frame shows

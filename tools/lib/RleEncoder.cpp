@@ -65,14 +65,14 @@ BitmapHeader RleHeader(const RlePicture& picture, const RleEntryOptions& options
     return MakeBitmapHeader(picture.indices, entry);
 }
 
+}  // namespace
+
 std::vector<u8> HeaderAndTable(const BitmapHeader& header, const std::vector<u32>& table) {
     std::vector<u8> out(kBitmapHeaderSize + 4 * table.size());
     WriteBitmapHeader(header, out.data());
     for (size_t i = 0; i < table.size(); ++i) StoreLE32(out.data() + kBitmapHeaderSize + 4 * i, table[i]);
     return out;
 }
-
-}  // namespace
 
 std::vector<u8> RleLevels(const RlePicture& picture, bool alphaCodes) {
     const std::vector<u8>& px = picture.indices.pixels;

@@ -38,6 +38,11 @@ std::vector<u8> RleLevels(const RlePicture& picture, bool alphaCodes);
 // gives them. Each row starts at full alpha.
 void EncodeRleRow(const u8* indices, const u8* levels, u32 from, u32 width, std::vector<u8>& out);
 
+struct BitmapHeader;
+
+// A bitmap block's header and its u32 row table, in their stored layout.
+std::vector<u8> HeaderAndTable(const BitmapHeader& header, const std::vector<u32>& table);
+
 // Row codes, each identical row stored once; offsets count from the first byte.
 class RleRowStore {
   public:

@@ -74,6 +74,8 @@ class DataBuild {
     // The voice maker of the set's mode (spoken or silent).
     VoiceMaker& Voices();
     void AddFonts();  // every font "FontNames.txt" names, from data/fonts
+    // String `index` of data/strings/<stem>.txt, as the program will read it.
+    std::string SourceString(const std::string& stem, u32 index) const;
     // A font of data/fonts/ for drawing labels into pictures (a --solid one).
     Font& LabelFont(const std::string& file);
 
@@ -86,7 +88,17 @@ class DataBuild {
         i16 dx = 0;
         i16 dy = 0;
     };
-    void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts);
+    // Texts the program writes over the pictures, drawn after them in the font of
+    // that number.
+    struct SceneText {
+        std::string text;
+        u32 font = 0;
+        Rect box;
+        Rgb colour;
+        u8 justify = 1;
+    };
+    void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts,
+                      const std::vector<SceneText>& texts = {});
 
     // A source file of data/ as text (for recipes that read a text they also pack).
     std::string Source(const std::string& relative) const { return ReadSource(relative); }

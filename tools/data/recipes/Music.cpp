@@ -27,7 +27,7 @@ DataPalette MusicPalette(const std::string& name, Rgb body) {
     p.Set(43, {30, 30, 40});
     p.Ramp(kRamp, 8, {255, 240, 150}, {200, 120, 20});
     const Rgb notes[kNoteCount] = {{255, 60, 60},  {255, 150, 40}, {250, 230, 40}, {90, 220, 60},   {40, 200, 200},
-                                   {60, 120, 255}, {160, 80, 255}, {255, 80, 200}, {255, 255, 255}, {255, 170, 170}};
+                                   {60, 120, 255}, {160, 80, 255}, {255, 80, 200}, {120, 255, 170}, {255, 170, 170}};
     for (i16 n = 0; n < kNoteCount; ++n) p.Set(kNoteColours[n], notes[n]);
     return p;
 }

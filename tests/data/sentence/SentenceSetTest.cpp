@@ -233,6 +233,27 @@ TEST_F(SentenceSetTest, TheSoundAlikeListHoldsClosedGroupsOfKnownWords) {
     EXPECT_GT(groups, 0u);
 }
 
+// The two harder levels are where sound-alike words join the bank: each of their
+// stories has a word of a sound-alike group.
+TEST_F(SentenceSetTest, HarderLevelsTellSoundAlikeWordsApart) {
+    StringList list("AB_Homophones.str");
+    std::set<std::string> soundAlike;
+    for (u32 i = 0; i < list.Count(); ++i) {
+        String key;
+        list.GetString(u16(i), &key);
+        if (key.Length() > 0) soundAlike.insert(Lower(Text(key.CStr())));
+    }
+    for (u32 slot = 2 * kStoriesPerLevel; slot < kStorySlots; ++slot) {
+        const u32 story = StoryOrder[slot];
+        bool found = false;
+        for (u32 s = 0; s < StoryProgress::kSentences; ++s) {
+            for (const std::string& w : Words(Sentence(story, s), separators_.c_str()))
+                found |= soundAlike.count(Lower(w)) > 0;
+        }
+        EXPECT_TRUE(found) << "story " << story;
+    }
+}
+
 // At most 10 groups of at most 5 words, apart by empty entries, then "-".
 TEST_F(SentenceSetTest, TheExceptionListKeepsItsShape) {
     StringList list("ab_exceptions.str");

@@ -212,6 +212,19 @@ TEST_F(SentenceSetTest, TheShapeFontTellsTallAndLowLettersApart) {
     EXPECT_GT(low.descent, x.descent);
 }
 
+// The colours the screen writes in stand out from the light panels they are drawn on.
+TEST_F(SentenceSetTest, TextColoursAreReadableOnTheLightPanels) {
+    void* block = nullptr;
+    ASSERT_EQ(app_->resources->GetResource(FourCC("PALX"), "Text.act", &block), 0);
+    const u8* rgb = static_cast<const u8*>(block);  // {red, green, blue, 0} entries
+    auto brightness = [](const u8* c) { return (299 * c[0] + 587 * c[1] + 114 * c[2]) / 1000; };
+    const u8 paper[3] = {250, 248, 235};
+    for (u32 index : {8, 11, 13, 14, 15, 22, 23, 247}) {
+        EXPECT_GE(brightness(paper) - brightness(rgb + 4 * index), 80) << "entry " << index;
+    }
+    ReleaseResource(block);
+}
+
 // Groups of 2 or 3 voice keys, each closed by an empty entry, the last too.
 TEST_F(SentenceSetTest, TheSoundAlikeListHoldsClosedGroupsOfKnownWords) {
     StringList list("AB_Homophones.str");

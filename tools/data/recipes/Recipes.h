@@ -18,3 +18,4 @@ void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
 void BuildMusicGroup(DataBuild& data);
+void BuildSentenceGroup(DataBuild& data);

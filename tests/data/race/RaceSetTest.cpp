@@ -2,6 +2,8 @@
 // on a headless stage with the set's own track sprites, as the race screen places
 // them: every map reads, reaches its finish by a bounded number of routes, and its
 // art lines up with the paths the racers run and click.
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -215,6 +217,57 @@ TEST_F(RaceSetTest, EveryPlaceLiesUnderItsPathsInEveryTerrain) {
                 EXPECT_TRUE(slowed) << "path " << i << " place " << p.placeA;
             }
             Clear();
+        }
+    }
+}
+
+// The rider the player rides at a level's race, as the race screen chooses it.
+bool PlayerRidesNy(u32 level, u32 race) {
+    if (level == 1) return false;
+    if (level == 2) return race <= 4;
+    if (level == 3) return race % 2 == 0;
+    return true;
+}
+
+// Whether a race is fair enough to run: the player's cheapest route clearly cheaper
+// than the computer's, by the screen's margin for the level.
+bool IsFairRace(RaceMap& map, u32 level, u32 race, u32 seed) {
+    map.LoadRaceMap(level, race, seed);
+    map.PlaceObstacles();
+    const bool ny = PlayerRidesNy(level, race);
+    Racer player(ny ? kNyRider : kBORider, &map, RacerSequenceTable(ny ? kNyRider : kBORider), nullptr, false, nullptr,
+                 2000);
+    Racer computer(ny ? kBORider : kNyRider, &map, RacerSequenceTable(ny ? kBORider : kNyRider), nullptr, false,
+                   nullptr, 2000);
+    player.ChooseRoute();
+    computer.ChooseRoute();
+    const double margin = level <= 1 ? double(0.9f) : double(0.95f);
+    return player.bestRoute.cost < u32(double(computer.bestRoute.cost) * margin);
+}
+
+// A map that rarely gives a fair race would keep the screen drawing new seeds.
+TEST_F(RaceSetTest, EveryMapGivesFairRacesOften) {
+    constexpr u32 kSeedsPerMap = 200;
+    for (u32 level = 0; level < 4; ++level) {
+        std::map<u32, std::pair<u32, u32>> drawn;  // map number: seeds, fair races
+        const u32 maps = level == 0 ? 5 : 4;
+        auto done = [&] {
+            u32 full = 0;
+            for (const auto& d : drawn) full += d.second.first >= kSeedsPerMap ? 1 : 0;
+            return full == maps;
+        };
+        for (u32 s = 1; !done(); ++s) {
+            ASSERT_LT(s, 100000u) << "level " << level;
+            const u32 seed = (s * 2654435761u) & 0x7fffffffu;
+            RaceMap map;
+            const bool fair = IsFairRace(map, level, s % 10, seed);
+            auto& [seeds, fairRaces] = drawn[map.mapNumber];
+            if (seeds >= kSeedsPerMap) continue;
+            ++seeds;
+            fairRaces += fair ? 1 : 0;
+        }
+        for (const auto& [number, counts] : drawn) {
+            EXPECT_GE(counts.second * 4, counts.first) << "level " << level << " map " << number;
         }
     }
 }

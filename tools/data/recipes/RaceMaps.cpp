@@ -1,5 +1,6 @@
 #include "tools/data/recipes/RaceMaps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct Stage {
 
 constexpr u32 kPathPoints = 9;
 constexpr i16 kLeft = 40, kRight = 600;
+constexpr double kStageWidth = 130;
 
 // The stages of each map; the maps of the later levels grow in stages and paths.
 std::vector<Stage> MapStages(u32 number) {
@@ -20,37 +22,39 @@ std::vector<Stage> MapStages(u32 number) {
         case 1:  // the first race: three apart, then three of one stretch
             return {{{0, 1, 2}}, {{3, 4, 5}}};
         case 2:
-            return {{{0, 1}}, {{2, -1, 3}}, {{4, 5}}};
+            return {{{0, 1}}, {{2}}, {{3, 4}}, {{5, 6}}};
         case 3:
-            return {{{0, -1, 1}}, {{2, 3}}, {{4, -1}}};
+            return {{{0, 1, 2}}, {{3, 4}}, {{5, 6}}};
         case 4:
-            return {{{0, 1}}, {{-1, 2}}, {{3, 4, -1}}};
+            return {{{0, 1}}, {{2, 3}}, {{4, 5, 6}}};
         case 5:
-            return {{{0, 1, 2}}, {{3, -1}}, {{4, 5}}};
+            return {{{0, 1}}, {{2, 3}}, {{4, 5}}, {{6, 7}}};
         case 6:
-            return {{{0, 1}}, {{2, -1, 3}}, {{-1, 4}}, {{5, 6}}};
+            return {{{0, 1, 2}}, {{3, 4}}, {{5, 6, 7}}};
         case 7:
-            return {{{0, -1, 1}}, {{2, 3}}, {{4, 5, -1}}, {{6, -1}}};
+            return {{{0, 1}}, {{2}}, {{3, 4, 5}}, {{6, 7}}};
         case 8:
-            return {{{0, 1}}, {{2, 3}}, {{-1, 4}}, {{5, -1, 6}}};
+            return {{{0, 1}}, {{2, 3}}, {{4, 5}}, {{6, 7}}};
         case 9:
-            return {{{0, 1, -1}}, {{2, -1}}, {{3, 4}}, {{5, 6, -1}}};
+            return {{{0, 1, 2}}, {{3, 4, 5}}, {{6, 7}}};
         case 10:
-            return {{{0, 1}}, {{2, -1, 3}}, {{4, 5}}, {{-1, 6}}, {{7, -1}}};
+            return {{{0, 1}}, {{2, 3}}, {{4, 5}}, {{6, 7}}, {{-1, -1}}};
         case 11:
-            return {{{0, -1, 1}}, {{2, 3}}, {{4, -1}}, {{5, 6, -1}}, {{-1, 7}}};
+            return {{{0, 1}}, {{2, 3}}, {{-1, -1}}, {{4, 5}}, {{6, 7}}};
         case 12:
-            return {{{0, 1}}, {{2, 3}}, {{-1, 4}}, {{5, -1}}, {{6, 7}}, {{-1, -1}}};
+            return {{{0, 1, 2}}, {{-1, -1}}, {{3, 4, 5}}, {{6, 7}}, {{-1, -1}}};
         default:
-            return {{{0, -1}}, {{1, 2, -1}}, {{3, 4}}, {{-1, 5}}, {{6, 7}}, {{-1, -1}}};
+            return {{{0, 1}}, {{-1, -1, -1}}, {{2, 3, 4}}, {{-1, -1}}, {{5, 6, 7}}};
     }
 }
 
-// The hubs wander up and down the field, each map its own way.
+// The hubs wander up and down the field, each map its own way. Stages are kept short,
+// so that the terrains, not the lengths, decide which rider is faster.
 Point HubAt(u32 number, u32 hub, u32 hubs) {
+    const double width = std::min(double(kRight - kLeft), kStageWidth * (hubs - 1));
     const double t = double(hub) / double(hubs - 1);
     const double y = 210 + 120 * std::sin(t * 3.1 + number * 0.9);
-    return {i16(kLeft + std::lround(t * (kRight - kLeft))), i16(std::lround(y))};
+    return {i16(std::lround(320 - width / 2 + t * width)), i16(std::lround(y))};
 }
 
 // The bow of path `branch` of `count`: the paths of a stage spread apart.

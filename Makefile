@@ -17,9 +17,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the demo data exists the program starts on the framework's fixture set.
-run: build
-	VINTREL_DATA_DIR=$(CURDIR)/$(BUILD)/tests/framework/Data $(BUILD)/game/vintrel
+# The program reads the spoken demo set from the Data folder beside it.
+run: data
+	env -u VINTREL_DATA_DIR $(BUILD)/game/vintrel
 
 # The demo set: the spoken one beside the program, the silent one the tests read,
 # and pictures of every resource to look at.

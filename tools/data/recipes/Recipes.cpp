@@ -2,10 +2,8 @@
 
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
-        {"tools", BuildToolsGroup},
-        {"framework", BuildFrameworkGroup},
-        {"shell", BuildShellGroup},
-        {"sentence", BuildSentenceGroup},
+        {"tools", BuildToolsGroup}, {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
+        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},
     };
     return groups;
 }

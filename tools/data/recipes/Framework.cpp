@@ -75,6 +75,9 @@ void AddPalettes(DataBuild& data) {
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
     text.Set(kInk, {16, 16, 24});
+    text.Set(8, {255, 255, 255});    // the puzzle's level label
+    text.Set(17, {40, 30, 20});      // the puzzle's book pages
+    text.Set(247, {60, 60, 60});     // printed texts and the puzzle's line art
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {
         {"Intro_Glows.act", &kGold},         {"Cursor.act", &kBlue},

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "game/puzzle/model/OutlineShape.h"
+#include "game/puzzle/model/PuzzleTables.h"
 #include "tools/data/lib/DataBuild.h"
 #include "tools/data/puzzle/PuzzleSolutions.h"
+#include "tools/data/recipes/PuzzleScreens.h"
 #include "tools/data/recipes/Recipes.h"
 #include "tools/lib/OutlinePointsWriter.h"
 
@@ -18,6 +20,7 @@ constexpr u8 kSilhouette = 30, kEdge = 31;  // "TN_Outline.act"
 constexpr u8 kInk = 10, kPieceColour = 40;  // each puzzle's own palette; one colour a piece
 constexpr u8 kPaper = 4, kLineGrey = 247;   // "Text.act", which the line art is drawn with
 constexpr u8 kLargeRows[] = {3, 4};         // the two large triangles
+constexpr u8 kSelectedPieceColour = 248;
 constexpr double kThumbSide = 78, kPrintThumbSide = 60;
 
 DataPalette OutlinePalette() {
@@ -36,6 +39,17 @@ DataPalette PicturePalette(const std::string& name, u32 index) {
         p.Set(u8(kPieceColour + k), {u8(150 + 100 * std::cos(turn)), u8(150 + 100 * std::cos(turn - 2.094)),
                                      u8(150 + 100 * std::cos(turn + 2.094))});
     }
+    return p;
+}
+
+// The palette the screen fades in: a grey ramp with the pieces' fill, outline and
+// selected colours, which nothing else drawn in it uses.
+DataPalette PiecePalette() {
+    DataPalette p("TN_Palette.pal");
+    p.Ramp(16, 200, {20, 20, 20}, {240, 240, 240});
+    p.Set(kPieceFillColour, {230, 120, 40});
+    p.Set(kPieceOutlineColour, {60, 30, 10});
+    p.Set(kSelectedPieceColour, {255, 220, 80});
     return p;
 }
 
@@ -136,6 +150,40 @@ void AddPuzzle(DataBuild& data, u32 index, const DataPalette& outline, const Dat
                                          {name + "_c.bmc", 0, 340, i16(240 - laid.shape.height / 2)}});
 }
 
+// The three views as the screen stacks them, with the first puzzle.
+void PreviewViews(DataBuild& data, const Laid& first) {
+    const std::string name = first.pieces.empty() ? "" : PuzzleSolutions[0].name;
+    const i16 ox = i16((640 - first.shape.width) / 2), oy = i16((480 - first.shape.height) / 2);
+    std::vector<DataBuild::ScenePart> index = {{"TN_Index.bmc"},
+                                               {"TN_LevelBackground.bmc"},
+                                               {"TN_LevelButtonClick.amc", 0},
+                                               {"TN_LevelButtonClick.amc", 1},
+                                               {"TN_LevelButtonClick.amc", 2},
+                                               {"TN_LevelButtonClick.amc", 3},
+                                               {"TN_LevelButton.amc", 0}};
+    for (u32 place = 0; place < kPlacesPerPage; ++place) {
+        const Point at = ThumbnailHomes[place];
+        index.push_back({"TN_GreenThumb.amc", 0, at.x, at.y});
+        const u32 puzzle = PuzzleAtPlace(0, place);
+        index.push_back({std::string(PuzzleSolutions[puzzle].name) + "_t.bmc", 0, i16(at.x + 8), i16(at.y + 8)});
+    }
+    index.push_back({"TN_Background.bmc"});
+    data.PreviewScene("puzzle_index", index);
+    data.PreviewScene(
+        "puzzle_play",
+        {{"TN_InterfacePuzzle.bmc"}, {name + "_o.bmc", 0, ox, oy}, {"TN_IndexButton.amc"}, {"TN_Background.bmc"}});
+    data.PreviewScene("puzzle_solved", {{"TN_SolvedScreen.bmc"},
+                                        {name + "_c.bmc", 0, 100, 120},
+                                        {"TN_PrintButton.amc"},
+                                        {"TN_ReplayButton.amc"},
+                                        {"TN_IndexButton.amc"},
+                                        {"TN_Print_Chooser.bmc"},
+                                        {"TN_Left_Print.amc"},
+                                        {"TN_Right_Print.amc"},
+                                        {"TN_Print_Cancel.amc"},
+                                        {"TN_Background.bmc"}});
+}
+
 }  // namespace
 
 void BuildPuzzleGroup(DataBuild& data) {
@@ -143,9 +191,12 @@ void BuildPuzzleGroup(DataBuild& data) {
     data.AddText("TOFS", "TN_Offsets.txt");
     const DataPalette outline = OutlinePalette();
     data.AddPalette(outline);
+    data.AddPalette(PiecePalette());
     // The line art's greys are those of "Text.act", which the framework's group makes.
     DataPalette text("Text.act");
     text.Set(kPaper, {255, 255, 255});
     text.Set(kLineGrey, {60, 60, 60});
     for (u32 i = 0; i < kSolutionCount; ++i) AddPuzzle(data, i, outline, text);
+    BuildPuzzleScreens(data);
+    PreviewViews(data, Lay(PuzzleSolutions[0]));
 }

@@ -198,5 +198,6 @@ void BuildPuzzleGroup(DataBuild& data) {
     text.Set(kLineGrey, {60, 60, 60});
     for (u32 i = 0; i < kSolutionCount; ++i) AddPuzzle(data, i, outline, text);
     BuildPuzzleScreens(data);
+    data.AddVoices("puzzle");
     PreviewViews(data, Lay(PuzzleSolutions[0]));
 }

@@ -198,6 +198,7 @@ void BuildPuzzleGroup(DataBuild& data) {
     text.Set(kLineGrey, {60, 60, 60});
     for (u32 i = 0; i < kSolutionCount; ++i) AddPuzzle(data, i, outline, text);
     BuildPuzzleScreens(data);
+    BuildPuzzleScene(data);
     data.AddVoices("puzzle");
     PreviewViews(data, Lay(PuzzleSolutions[0]));
 }

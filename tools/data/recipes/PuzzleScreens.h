@@ -21,3 +21,4 @@ inline constexpr i16 kThumbFaceWidth = 96, kThumbFaceHeight = 112;
 Rect PuzzleLevelSelector(u32 n);
 
 void BuildPuzzleScreens(DataBuild& data);
+void BuildPuzzleScene(DataBuild& data);

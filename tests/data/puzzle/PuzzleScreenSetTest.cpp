@@ -9,13 +9,11 @@
 #include "engine/core/String.h"
 #include "engine/core/StringList.h"
 #include "engine/core/TextReader.h"
-#include "engine/display/BlitterRegistry.h"
 #include "engine/display/OffscreenBitmap.h"
 #include "engine/display/ResourceImage.h"
 #include "engine/drawables/Font.h"
-#include "engine/startup/StandardServices.h"
 #include "game/framework/WrapText.h"
-#include "tests/data/DataSetFixture.h"
+#include "tests/data/puzzle/PuzzleDataFixture.h"
 #include "tools/data/puzzle/PuzzleSolutions.h"
 #include "tools/data/recipes/PuzzleScreens.h"
 
@@ -24,17 +22,8 @@ namespace {
 constexpr Rect kPrintPicture{124, 156, 1090, 942};
 constexpr Rect kPrintTexts[] = {{86, 1002, 724, 1472}, {780, 1002, 1126, 1466}};
 
-class PuzzleScreenSetTest : public DataSetTest {
+class PuzzleScreenSetTest : public PuzzleDataTest {
   protected:
-    void SetUp() override {
-        DataSetTest::SetUp();
-        Serve(TestSetFolder());
-        RegisterStandardBlitters();
-    }
-    void TearDown() override {
-        ClearBlitters();
-        DataSetTest::TearDown();
-    }
     static std::string FontName(u32 number) {
         const char* name = nullptr;
         StringList names("FontNames.str");

@@ -3,34 +3,20 @@
 // and the names pick the pieces the outlines were laid with.
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/core/String.h"
 #include "engine/core/StringList.h"
 #include "engine/core/TextCompare.h"
-#include "engine/display/BlitterRegistry.h"
-#include "engine/startup/StandardServices.h"
 #include "game/puzzle/model/PuzzleOutline.h"
 #include "game/puzzle/model/PuzzleTables.h"
-#include "tests/data/DataSetFixture.h"
+#include "tests/data/puzzle/PuzzleDataFixture.h"
 #include "tools/data/puzzle/PuzzleSolutions.h"
 
 namespace {
 
-class PuzzleSetTest : public DataSetTest {
-  protected:
-    void SetUp() override {
-        DataSetTest::SetUp();
-        Serve(TestSetFolder());
-        // Outlines copy their pictures into masks, and pieces paint their images,
-        // through the program's blitters.
-        RegisterStandardBlitters();
-    }
-    void TearDown() override {
-        ClearBlitters();
-        DataSetTest::TearDown();
-    }
-};
+using PuzzleSetTest = PuzzleDataTest;
 
 std::string PictureOf(const char* name, i16 level) { return PuzzleOutline::PictureName(name, level).CStr(); }
 
@@ -80,6 +66,15 @@ TEST_F(PuzzleSetTest, NamesAreTheListsAndPickTheParallelogramForm) {
         }
     }
     EXPECT_EQ(capitalised, 1u);
+    // The needs list names the puzzles' resources as one family of these names.
+    std::ifstream needs(std::string(VINTREL_SOURCE_DIR) + "/tests/data/needs/puzzle.txt");
+    std::string line, family;
+    while (std::getline(needs, line)) {
+        if (line.rfind("TPPD {", 0) == 0) family = line.substr(6, line.find('}') - 6);
+    }
+    std::string expected;
+    for (const PuzzleSolution& s : PuzzleSolutions) expected += (expected.empty() ? "" : ",") + std::string(s.name);
+    EXPECT_EQ(family, expected);
     String beyond;
     EXPECT_NE(names.GetString(u16(kSolutionCount), &beyond), 0);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework", "shell", "puzzle"};
+const char* const kLists[] = {"tools", "framework", "shell", "sentence", "puzzle"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
     std::vector<Need> needs;

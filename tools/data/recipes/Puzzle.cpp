@@ -195,7 +195,7 @@ void BuildPuzzleGroup(DataBuild& data) {
     // The line art's greys are those of "Text.act", which the framework's group makes.
     DataPalette text("Text.act");
     text.Set(kPaper, {255, 255, 255});
-    text.Set(kLineGrey, {60, 60, 60});
+    text.Set(kLineGrey, {30, 30, 70});
     for (u32 i = 0; i < kSolutionCount; ++i) AddPuzzle(data, i, outline, text);
     BuildPuzzleScreens(data);
     BuildPuzzleScene(data);

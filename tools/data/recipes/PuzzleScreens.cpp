@@ -106,8 +106,11 @@ void AddFaces(DataBuild& data, const DataPalette& thumbs, const DataPalette& lev
 }
 
 void AddLevels(DataBuild& data, const DataPalette& levels) {
-    data.AddBitmap("BMPC", "TN_LevelBackground.bmc", PanelPicture(kPuzzleLevelStrip), levels, kPuzzleLevelStrip.left,
-                   kPuzzleLevelStrip.top);
+    // Light, so that the level label's dark text reads on it.
+    Canvas strip(u32(W(kPuzzleLevelStrip)), u32(H(kPuzzleLevelStrip)));
+    strip.Fill(strip.Bounds(), kLight);
+    strip.Glow(strip.Bounds(), {kShadow, kBody});
+    data.AddBitmap("BMPC", "TN_LevelBackground.bmc", strip, levels, kPuzzleLevelStrip.left, kPuzzleLevelStrip.top);
     std::vector<AnimFrame> selectors, marks;
     for (u32 n = 0; n < 4; ++n) {
         const Rect r = PuzzleLevelSelector(n);

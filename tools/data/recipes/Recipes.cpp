@@ -2,10 +2,8 @@
 
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
-        {"tools", BuildToolsGroup},
-        {"framework", BuildFrameworkGroup},
-        {"shell", BuildShellGroup},
-        {"puzzle", BuildPuzzleGroup},
+        {"tools", BuildToolsGroup},       {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
+        {"sentence", BuildSentenceGroup}, {"puzzle", BuildPuzzleGroup},
     };
     return groups;
 }

@@ -17,4 +17,5 @@ const std::vector<DataGroup>& DataGroups();
 void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
+void BuildSentenceGroup(DataBuild& data);
 void BuildPuzzleGroup(DataBuild& data);

@@ -36,6 +36,9 @@ void AddPalettes(DataBuild& data) {
     text.Set(22, {150, 150, 160});
     text.Set(23, {230, 120, 0});
     text.Ramp(100, 8, {0, 0, 0}, {240, 240, 240});
+    // The puzzle's book pages; its level label is 8 on a light strip, its printed
+    // texts and line art 247.
+    text.Set(17, {40, 30, 20});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {
         {"Intro_Glows.act", &kGold},         {"Cursor.act", &kBlue},

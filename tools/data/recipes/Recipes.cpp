@@ -3,7 +3,7 @@
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
         {"tools", BuildToolsGroup}, {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
-        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},
+        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup}, {"puzzle", BuildPuzzleGroup},
     };
     return groups;
 }

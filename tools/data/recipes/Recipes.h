@@ -19,3 +19,4 @@ void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
 void BuildMusicGroup(DataBuild& data);
 void BuildSentenceGroup(DataBuild& data);
+void BuildPuzzleGroup(DataBuild& data);

@@ -29,12 +29,16 @@ data: build
 data-preview: build
 	cmake --build $(BUILD) --target vintrel_data_preview
 
-# The checked-in fonts of data/fonts, rebuilt from DejaVu Sans (data/fonts/fonts.txt).
+# The checked-in fonts of data/fonts, rebuilt from DejaVu Sans and Sans Bold
+# (data/fonts/fonts.txt).
 DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+DEJAVU_BOLD ?= /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 fonts: build
-	while read -r file size solid; do \
+	while read -r file size style; do \
 	  case "$$file" in ''|'#'*) continue;; esac; \
-	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $(DEJAVU) --size $$size $${solid:+--solid} || exit 1; \
+	  ttf=$(DEJAVU); flags=; \
+	  case "$$style" in solid) flags=--solid;; bold) ttf=$(DEJAVU_BOLD);; esac; \
+	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$flags || exit 1; \
 	done < data/fonts/fonts.txt
 
 test: build

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework"};
+const char* const kLists[] = {"tools", "framework", "cave"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
     const std::string path = std::string(VINTREL_SOURCE_DIR) + "/tests/data/needs/" + list + ".txt";

@@ -74,6 +74,10 @@ void AddPalettes(DataBuild& data) {
     text.Set(97, {255, 230, 120});   // dialog captions
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
+    text.Set(24, {255, 240, 200});   // the cave's level selector caption
+    text.Set(25, {255, 255, 255});   // the cave's Start caption
+    text.Set(245, {255, 255, 255});  // the cave's visor lines
+    text.Set(247, {0, 0, 0});        // the cave's black, as in its own table
     text.Set(kInk, {16, 16, 24});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {

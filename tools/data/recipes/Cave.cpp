@@ -55,6 +55,12 @@ Rect DepthRect(int depth) {
     return Scaled(kWindow, kScale[depth]);
 }
 
+// "CV_Lev_Green.amc" frame 2 is labelled "Lev_Green 2".
+std::string ShortName(const std::string& name, int frame) {
+    const size_t from = name.size() > 3 && name[2] == '_' ? 3 : 0;
+    return name.substr(from, name.rfind('.') - from) + " " + std::to_string(frame);
+}
+
 class CaveArt {
   public:
     explicit CaveArt(DataBuild& data) : data_(data), font_(data.LabelFont("Label12.fnt")) {}
@@ -67,7 +73,7 @@ class CaveArt {
         std::vector<AnimFrame> frames;
         for (int i = 0; i < count; ++i) {
             frames.push_back(
-                {Panel(i16(r.right - r.left), i16(r.bottom - r.top), font_, std::to_string(i), u8(kRamp + i % 8)),
+                {Panel(i16(r.right - r.left), i16(r.bottom - r.top), font_, ShortName(name, i), u8(kRamp + i % 8)),
                  i16(r.left + dx), i16(r.top + dy)});
         }
         Animation(name, frames, palette);
@@ -120,7 +126,7 @@ class CaveArt {
     // The eight symbols of a depth-0 door, two rows of four.
     static Rect SymbolRect(u32 s) {
         const Rect door = DepthRect(1);
-        const i16 w = i16((door.right - door.left) / 4), top = i16(door.top + 40 + (s / 4) * 60);
+        const i16 w = i16((door.right - door.left) / 4), top = i16(door.top + 20 + (s / 4) * 130);
         const i16 left = i16(door.left + (s % 4) * w + 6);
         return {left, top, i16(left + w - 12), i16(top + 40)};
     }
@@ -251,18 +257,21 @@ void AddEntrance(DataBuild& data, CaveArt& art) {
         data.AddPalette(CavePalette(name, kRock));
     }
     const DataPalette p = CavePalette("CV_EntranceArt.act", kRock);
-    art.Picture("BMPC", "CV_Entrance.bmc", {0, 0, 640, 480}, p, "cave entrance");
+    Canvas entrance = Panel(640, 480, art.LabelFont(), "cave entrance");
+    entrance.Oval({250, 200, 370, 405}, kInk);  // the cave mouth
+    entrance.Label(art.LabelFont(), "way in", {250, 200, 370, 405}, kLight);
+    data.AddBitmap("BMPC", "CV_Entrance.bmc", entrance, p);
     art.Picture("BMPC", "CV_Level_Selector_BG.bmc", {200, 410, 440, 480}, p, "levels");
     art.Boxes("CV_Lev_Selection.amc", 4, {210, 420, 240, 450}, p);
     art.Boxes("CV_Lev_Selected.amc", 4, {210, 420, 240, 450}, p);
     art.Boxes("CV_TopGlows.amc", 4, {250, 20, 390, 80}, p);
-    art.Picture("BMPC", "CV_Lev_glow.bmc", {260, 300, 360, 350}, p, "glow");
+    art.Picture("BMPC", "CV_Lev_glow.bmc", {330, 418, 430, 458}, p, "glow");
     art.Boxes("CV_Previous.amc", 3, {150, 430, 190, 470}, p);
     art.Boxes("CV_Next.amc", 3, {450, 430, 490, 470}, p);
     for (int d = 0; d < 4; ++d) {
         const std::string c = kColours[d], n = std::to_string(d + 1);
         data.AddPalette(CavePalette("CV_DR_Glow0" + n + ".act", kColourRgb[d]));
-        art.Boxes("CV_Lev_" + c + ".amc", 3, {260, 300, 360, 350}, p);
+        art.Boxes("CV_Lev_" + c + ".amc", 3, {330, 418, 430, 458}, p);
         art.Boxes("CV_Ent_" + c + "_lit.amc", 10, {i16(20 + d * 150), 100, i16(40 + d * 150), 120}, p);
         art.Boxes("CV_Ent_Door" + n + ".amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
         art.Boxes("CV_" + c + "Door_Slide.amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
@@ -346,4 +355,21 @@ void BuildCaveGroup(DataBuild& data) {
     AddTextColours(data);
     AddSounds(data);
     data.AddVoices("cave");
+    // The view as the maze draws it: pieces moved down after loading, the door two
+    // steps ahead, the visor over all.
+    data.PreviewScene("cave_maze", {{"CV_Tunnel1.amc", 0, 0, kMazeDrop},
+                                    {"CV_Tunnel2.amc", 1, 0, kMazeDrop},
+                                    {"CV_Door1.amc", 1, 0, kMazeDrop},
+                                    {"CV_Visor.bmc"},
+                                    {"CV_Needle.amc", 2}});
+    data.PreviewScene("cave_door", {{"CV_Tunnel3.amc", 0, 0, kMazeDrop},
+                                    {"CV_Door2.amc", 0, 0, kMazeDrop},
+                                    {"CV_Hilite00.amc", 0, 0, kMazeDrop},
+                                    {"CV_Visor.bmc"}});
+    data.PreviewScene("cave_entrance", {{"CV_Entrance.bmc"},
+                                        {"CV_Level_Selector_BG.bmc"},
+                                        {"CV_Lev_Selection.amc", 0},
+                                        {"CV_Lev_Green.amc"},
+                                        {"CV_Previous.amc"},
+                                        {"CV_Next.amc"}});
 }

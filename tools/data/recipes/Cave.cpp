@@ -312,13 +312,14 @@ void AddScene(DataBuild& data, CaveArt& art) {
 
 void AddTextColours(DataBuild& data) {
     // The screen's full table after the fade-in: clue lines, the visor's lines and the
-    // compass letters, readable on the dark panels; 247 black as in "Text.act".
+    // compass letters, readable on the dark panels; 247 the near-black of "Text.act",
+    // since the view's background fills through whichever table is current.
     DataPalette table = CavePalette("CV_Palette.pal", kRock);
     table.Set(161, {255, 255, 255});
     table.Set(233, {220, 210, 190});
     table.Set(242, {255, 240, 160});
     table.Set(245, {255, 255, 255});
-    table.Set(247, {0, 0, 0});
+    table.Set(247, {30, 30, 70});
     table.Set(248, {200, 230, 255});
     table.Set(252, {255, 220, 60});
     data.AddPalette(table);

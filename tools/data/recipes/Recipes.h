@@ -16,4 +16,5 @@ const std::vector<DataGroup>& DataGroups();
 
 void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
+void BuildShellGroup(DataBuild& data);
 void BuildCaveGroup(DataBuild& data);

@@ -13,8 +13,10 @@
 namespace {
 
 constexpr u8 kInk = 10, kLight = 11, kBody = 12, kShadow = 13, kAccent = 14;
-constexpr u8 kRamp = 20;       // kRamp .. kRamp + 7, bright to faint
-constexpr i16 kMazeDrop = 15;  // the maze moves its pictures down by this after loading
+constexpr u8 kRamp = 20;  // kRamp .. kRamp + 7, bright to faint
+constexpr i16 kMazeDrop = 15;
+constexpr i16 kNorthArrow = 0, kEastArrow = 1, kSouthArrow = 2,
+              kWestArrow = 3;  // the maze moves its pictures down by this after loading
 
 const char* const kColours[4] = {"Green", "Yellow", "Orange", "Red"};
 const Rgb kColourRgb[4] = {{60, 180, 80}, {230, 210, 50}, {240, 140, 40}, {210, 50, 50}};
@@ -61,6 +63,39 @@ std::string ShortName(const std::string& name, int frame) {
     return name.substr(from, name.rfind('.') - from) + " " + std::to_string(frame);
 }
 
+// An arrow across a square of side n pointing north, east, south or west.
+std::vector<Point> ArrowPoints(i16 n, i16 dir) {
+    const i16 m = i16(n / 2), q = i16(n / 4);
+    std::vector<Point> north{{m, 0},          {i16(n - 1), m}, {i16(n - q), m}, {i16(n - q), i16(n - 1)},
+                             {q, i16(n - 1)}, {q, m},          {0, m}};
+    for (Point& p : north) {
+        for (i16 t = 0; t < dir; ++t) p = Point{i16(n - 1 - p.y), p.x};
+    }
+    return north;
+}
+
+// The maze cursor: arrows north, south, east and west, turns right and left, back and
+// forward, each centred on its hot spot.
+std::vector<AnimFrame> CursorFrames() {
+    std::vector<AnimFrame> frames;
+    for (i16 dir : {kNorthArrow, kSouthArrow, kEastArrow, kWestArrow}) {
+        Canvas c(32, 32);
+        c.Polygon(ArrowPoints(32, dir), kInk);
+        frames.push_back({c, 0, 0});
+    }
+    // Turn right, turn left, back and forward: a ringed arrow of that way.
+    for (i16 dir : {kEastArrow, kWestArrow, kSouthArrow, kNorthArrow}) {
+        Canvas c(32, 32);
+        c.Oval({2, 2, 30, 30}, kInk);
+        c.Oval({5, 5, 27, 27}, kLight);
+        std::vector<Point> arrow = ArrowPoints(16, dir);
+        for (Point& p : arrow) p = Point{i16(p.x + 8), i16(p.y + 8)};
+        c.Polygon(arrow, kAccent);
+        frames.push_back({c, 0, 0});
+    }
+    return frames;
+}
+
 class CaveArt {
   public:
     explicit CaveArt(DataBuild& data) : data_(data), font_(data.LabelFont("Label12.fnt")) {}
@@ -68,13 +103,15 @@ class CaveArt {
     void Animation(const std::string& name, std::vector<AnimFrame> frames, const DataPalette& palette) {
         data_.AddAnimation(name, frames, palette);
     }
-    // `count` labelled frames at r, moved by (dx, dy) to make up for the code's moves.
-    void Boxes(const std::string& name, int count, Rect r, const DataPalette& palette, i16 dx = 0, i16 dy = 0) {
+    // `count` labelled frames at r, moved by (dx, dy) to make up for the code's moves;
+    // each frame after the first `step` further on (a row of lights or slots).
+    void Boxes(const std::string& name, int count, Rect r, const DataPalette& palette, i16 dx = 0, i16 dy = 0,
+               Point step = {0, 0}) {
         std::vector<AnimFrame> frames;
         for (int i = 0; i < count; ++i) {
             frames.push_back(
                 {Panel(i16(r.right - r.left), i16(r.bottom - r.top), font_, ShortName(name, i), u8(kRamp + i % 8)),
-                 i16(r.left + dx), i16(r.top + dy)});
+                 i16(r.left + dx + i * step.x), i16(r.top + dy + i * step.y)});
         }
         Animation(name, frames, palette);
     }
@@ -240,8 +277,15 @@ void AddVisor(DataBuild& data, CaveArt& art) {
     }
     art.Animation("CV_Needle.amc", needle, visor);
     art.Boxes("CV_BackButton.amc", 3, {20, 420, 100, 470}, visor);
-    art.Boxes("CV_Cursor.amc", 8, {0, 0, 32, 32}, visor);
-    art.Boxes("CV_Map_Stairs.amc", 4, {0, 0, 12, 12}, visor);
+    art.Animation("CV_Cursor.amc", CursorFrames(), visor);
+    // Map stairs whose low end points west, south, east and north.
+    std::vector<AnimFrame> stairs;
+    for (i16 dir : {kWestArrow, kSouthArrow, kEastArrow, kNorthArrow}) {
+        Canvas c(12, 12);
+        c.Polygon(ArrowPoints(12, dir), kAccent);
+        stairs.push_back({c, 0, 0});
+    }
+    art.Animation("CV_Map_Stairs.amc", stairs, visor);
     std::vector<AnimFrame> glows;
     for (const Rect& r : {Rect{151, 73, 488, 453}, Rect{8, 117, 135, 405}, Rect{482, 33, 626, 402}}) {
         Canvas ring{u32(r.right - r.left), u32(r.bottom - r.top)};
@@ -272,7 +316,7 @@ void AddEntrance(DataBuild& data, CaveArt& art) {
         const std::string c = kColours[d], n = std::to_string(d + 1);
         data.AddPalette(CavePalette("CV_DR_Glow0" + n + ".act", kColourRgb[d]));
         art.Boxes("CV_Lev_" + c + ".amc", 3, {330, 418, 430, 458}, p);
-        art.Boxes("CV_Ent_" + c + "_lit.amc", 10, {i16(20 + d * 150), 100, i16(40 + d * 150), 120}, p);
+        art.Boxes("CV_Ent_" + c + "_lit.amc", 10, {i16(20 + d * 150), 100, i16(30 + d * 150), 110}, p, 0, 0, {12, 0});
         art.Boxes("CV_Ent_Door" + n + ".amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
         art.Boxes("CV_" + c + "Door_Slide.amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
         art.Picture("BMPC", "CV_DR_Glow0" + n + ".bmc", {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p, "glow");
@@ -293,7 +337,7 @@ void AddCloseUps(DataBuild& data, CaveArt& art) {
             art.Picture("BMPC", "CV_" + c + suffix + ".bmc", {0, 0, 640, 480}, p, c + " gem door");
         }
         data.AddPalette(CavePalette("CV_" + c + "_CU_TopGlow.act", kColourRgb[d]));
-        art.Boxes("CV_" + c + "_CU.amc", 10, {187, 220, 227, 260}, p);
+        art.Boxes("CV_" + c + "_CU.amc", 10, {177, 220, 201, 244}, p, 0, 0, {28, 0});
         art.Boxes("CV_" + c + "_CU_TopGlow.amc", 2, {157, 150, 458, 190}, p);
     }
     art.Boxes("CV_CU_Eye_glows.amc", 4, {250, 160, 370, 185}, p);

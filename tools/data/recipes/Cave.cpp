@@ -213,9 +213,8 @@ void AddLevels(DataBuild& data) {
 }
 
 void AddMazePalettes(DataBuild& data) {
-    for (const char* name :
-         {"CV_Visor.act", "CV_Pedistal.act", "CV_Connector.act", "CV_Stairs_Up.act", "CV_Stairs_Down.act",
-          "CV_Entrance2.act", "CV_SideWall.act", "CV_bug.act", "CV_wobbin3.act"}) {
+    for (const char* name : {"CV_Pedistal.act", "CV_Connector.act", "CV_Stairs_Up.act", "CV_Stairs_Down.act",
+                             "CV_Entrance2.act", "CV_SideWall.act", "CV_bug.act", "CV_wobbin3.act"}) {
         data.AddPalette(CavePalette(name, kRock));
     }
     for (int k = 1; k <= 5; ++k) {
@@ -259,6 +258,7 @@ void AddMaze(DataBuild& data, CaveArt& art) {
 
 void AddVisor(DataBuild& data, CaveArt& art) {
     const DataPalette visor = CavePalette("CV_Visor.act", {70, 80, 100});
+    data.AddPalette(visor);
     Canvas c(640, 480);
     c.Fill(c.Bounds(), kBody);
     c.Clear(kWindow);

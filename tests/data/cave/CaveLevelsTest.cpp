@@ -2,6 +2,7 @@
 // walked by a solver that plays each floor's main path as a child following its clues.
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/ByteOrder.h"
@@ -127,6 +128,19 @@ TEST_F(CaveLevelsTest, EveryFloorFileReadsBackAsTheRecipeWroteIt) {
     EXPECT_EQ(floors[7], 1);
     EXPECT_EQ(floors[7 + 4], 2);
     EXPECT_EQ(floors[7 + 39], 3);
+}
+
+TEST(CaveLevelPlanTest, EveryDoorUsesEveryRuleAndDarknessComesFromLevelTwo) {
+    std::map<u32, std::set<i32>> rules;
+    for (const CaveLevelFloor& f : CaveLevelFloors()) {
+        const u32 door = (f.caveNumber - 7) / 10, level = (f.caveNumber - 7) % 10;
+        for (const CaveGroupEntry& g : f.file.groups) {
+            if (!g.markers.empty()) rules[door].insert(g.type);
+        }
+        EXPECT_EQ(!f.file.dark.empty(), level >= 2) << Where(f);
+        EXPECT_LE(f.file.clues.size(), kCaveMaxClues) << Where(f);
+    }
+    for (u32 door = 0; door < kCaveDoors; ++door) EXPECT_EQ(rules[door], (std::set<i32>{0, 1, 2, 3})) << door;
 }
 
 TEST_F(CaveLevelsTest, EveryFloorBuildsForFiftySeeds) {

@@ -32,13 +32,14 @@ data-preview: build
 # The checked-in fonts of data/fonts, rebuilt from DejaVu Sans and Sans Bold
 # (data/fonts/fonts.txt).
 DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+DEJAVU_MONO ?= /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 DEJAVU_BOLD ?= /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 fonts: build
-	while read -r file size style; do \
+	while read -r file size kind; do \
 	  case "$$file" in ''|'#'*) continue;; esac; \
-	  ttf=$(DEJAVU); flags=; \
-	  case "$$style" in solid) flags=--solid;; bold) ttf=$(DEJAVU_BOLD);; esac; \
-	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$flags || exit 1; \
+	  ttf=$(DEJAVU); solid=; \
+	  case "$$kind" in solid) solid=--solid;; mono) ttf=$(DEJAVU_MONO);; bold) ttf=$(DEJAVU_BOLD);; esac; \
+	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$solid || exit 1; \
 	done < data/fonts/fonts.txt
 
 test: build

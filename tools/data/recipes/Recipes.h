@@ -20,3 +20,4 @@ void BuildShellGroup(DataBuild& data);
 void BuildMusicGroup(DataBuild& data);
 void BuildSentenceGroup(DataBuild& data);
 void BuildPuzzleGroup(DataBuild& data);
+void BuildCaveGroup(DataBuild& data);

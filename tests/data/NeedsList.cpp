@@ -1,6 +1,7 @@
 #include "tests/data/NeedsList.h"
 
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -104,4 +105,16 @@ bool ParseNeeds(const std::string& path, const std::string& text, std::vector<Ne
         }
     }
     return true;
+}
+
+bool ReadNeedsList(const std::string& list, std::vector<Need>& needs, std::string& error) {
+    const std::string path = std::string(VINTREL_SOURCE_DIR) + "/tests/data/needs/" + list + ".txt";
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseNeeds(path, text.str(), needs, error);
 }

@@ -26,3 +26,5 @@ struct Need {
 std::vector<std::string> ExpandFamilies(const std::string& text);
 // False with a message naming the line for a line that does not read.
 bool ParseNeeds(const std::string& path, const std::string& text, std::vector<Need>& needs, std::string& error);
+// The list tests/data/needs/<list>.txt of the source tree; false with the problem.
+bool ReadNeedsList(const std::string& list, std::vector<Need>& needs, std::string& error);

@@ -18,16 +18,12 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework"};
+const char* const kLists[] = {"tools", "framework", "shell"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
-    const std::string path = std::string(VINTREL_SOURCE_DIR) + "/tests/data/needs/" + list + ".txt";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
     std::vector<Need> needs;
     std::string error;
-    EXPECT_TRUE(ParseNeeds(path, text.str(), needs, error)) << error;
+    EXPECT_TRUE(ReadNeedsList(list, needs, error)) << error;
     return needs;
 }
 
@@ -139,8 +135,8 @@ TEST_F(NeedsFaultTest, EachKindOfNeedFailsWhenTheSetLacksIt) {
         {"VOICE XXHHelp", ""},
         {"VOICE Nobody", "no such key"},
         {"SOUND XX_InterfaceSounds.txt 8 12", "12 has no sound"},
-        {"STRING 0 3", "3 is missing or empty"},
-        {"FONT 5 8", "8 has no font name"},
+        {"STRING 0 999", "999 is missing or empty"},
+        {"FONT 5 99", "99 has no font name"},
         {"KEYS XX_Keys.txt 81 82", "82 is bound to no key"},
         {"ITM# TS_Quit.txt", ""},
         {"ITM# Nothing.txt", "does not load"},

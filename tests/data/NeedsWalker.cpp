@@ -31,6 +31,8 @@ constexpr u32 kVoiceStreamBytes = 135168;
 std::vector<std::string> gItemProblems;
 std::map<u32, std::string> gItemKinds;
 std::set<u32> gItemFonts;
+std::map<u32, CaptionItem> gCaptions;
+std::set<u32> gBuiltItems;
 
 std::string FontProblem(u32 number) {
     StringList names("FontNames.str");
@@ -68,6 +70,7 @@ Drawable* ReadCaption(u32 item, const Rect* r, TextReader* reader) {
     }
     NoteItem(item, FontProblem(font));
     gItemFonts.insert(font);
+    gCaptions[item] = {*r, font};
     return new ReadItem(r);
 }
 
@@ -111,6 +114,7 @@ std::string BuildWithProgramKinds(const std::string& name) {
         for (const auto& [number, kind] : gItemKinds) {
             if (!list.GetItem(number)) problems += "item " + std::to_string(number) + " (" + kind + ") is not built; ";
         }
+        for (const ItemEntry& entry : list.Items()) gBuiltItems.insert(entry.number);
     }
     UnregisterProgramItemKinds();
     // The fonts are this walk's: they leave the application's list unharmed.
@@ -128,6 +132,8 @@ std::string CheckItemList(const std::string& name) {
     gItemProblems.clear();
     gItemKinds.clear();
     gItemFonts.clear();
+    gCaptions.clear();
+    gBuiltItems.clear();
     RegisterEngineItemKinds();
     RegisterItemCreator("Caption", ReadCaption, false);
     RegisterItemCreator("ImageButton", ReadImageButton, false);
@@ -227,6 +233,16 @@ std::string ResolveNumbers(const Need& need) {
 std::map<u32, std::string> ItemKinds(const std::string& list) {
     CheckItemList(list);
     return gItemKinds;
+}
+
+std::map<u32, CaptionItem> CaptionItems(const std::string& list) {
+    CheckItemList(list);
+    return gCaptions;
+}
+
+std::set<u32> BuiltItems(const std::string& list) {
+    CheckItemList(list);
+    return gBuiltItems;
 }
 
 std::string ResolveNeed(const Need& need) {

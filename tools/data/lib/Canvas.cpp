@@ -48,6 +48,14 @@ void Canvas::Clear(const Rect& r) {
     for (i16 y = c.top; y < c.bottom; ++y) std::fill_n(&image_.At(u32(c.left), u32(y)), c.right - c.left, u8(0));
 }
 
+Canvas Canvas::RotatedClockwise() const {
+    Canvas turned(image_.height, image_.width);
+    for (u32 y = 0; y < image_.height; ++y) {
+        for (u32 x = 0; x < image_.width; ++x) turned.image_.At(image_.height - 1 - y, x) = image_.At(x, y);
+    }
+    return turned;
+}
+
 void Canvas::Glow(const Rect& r, const std::vector<u8>& colours) {
     Rect ring = r;
     for (u8 colour : colours) {
@@ -82,6 +90,10 @@ void Canvas::Label(Font& font, const std::string& text, const Rect& r, u8 colour
     const i16 top = i16(r.top + (r.bottom - r.top - i16(lines) * height) / 2);
     const Rect box{r.left, top, r.right, i16(top + i16(lines) * height)};
     font.DrawTextInRect(0, &port_, &box, text.c_str(), Checked(colour), 32, justify, &r, 1000);
+}
+
+void Canvas::PreviewText(Font& font, const std::string& text, const Rect& r, u8 colour, u8 justify) {
+    font.DrawTextInRect(0, &port_, &r, text.c_str(), Checked(colour), 32, justify, &r, 1000);
 }
 
 void Canvas::Figure(const FigureSpec& f) {

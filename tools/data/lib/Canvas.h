@@ -48,9 +48,15 @@ class Canvas {
     void Glow(const Rect& r, const std::vector<u8>& colours);
     // The text centred (justify 1), flush left (0) or right (2) in r, in a solid font.
     void Label(Font& font, const std::string& text, const Rect& r, u8 colour, u8 justify = 1);
+    // The same in any font, for previews: a smooth font's edge pixels land as its shade
+    // codes 1 to 3, which a picture of the set must not hold.
+    void PreviewText(Font& font, const std::string& text, const Rect& r, u8 colour, u8 justify = 1);
     void Figure(const FigureSpec& figure);
     // A horizontal run of colours across r (for skies and backdrops).
     void Gradient(const Rect& r, const std::vector<u8>& colours);
+
+    // The picture turned a quarter clockwise: its top becomes its right side.
+    Canvas RotatedClockwise() const;
 
     const IndexImage& Image() const { return image_; }
     // The picture in the palette's colours; hidden pixels show as `hidden`.

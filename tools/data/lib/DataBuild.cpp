@@ -159,7 +159,8 @@ void DataBuild::Remember(const std::string& name, Placed placed) {
     if (!options_.previewDir.empty()) placed_.emplace(name, std::move(placed));
 }
 
-void DataBuild::PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts) {
+void DataBuild::PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts,
+                             const std::vector<SceneText>& texts) {
     if (options_.previewDir.empty()) return;
     RgbPicture screen{640, 480, std::vector<u8>(640 * 480 * 3, 96)};
     for (const ScenePart& part : parts) {
@@ -179,6 +180,19 @@ void DataBuild::PreviewScene(const std::string& scene, const std::vector<ScenePa
                 u8* p = &screen.rgb[(size_t(sy) * 640 + size_t(sx)) * 3];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b;
             }
+        }
+    }
+    constexpr u8 kTextIndex = 200;
+    for (const SceneText& t : texts) {
+        Canvas layer(640, 480);
+        layer.PreviewText(FontByNumber(t.font), t.text, t.box, kTextIndex, t.justify);
+        for (size_t i = 0; i < layer.Image().pixels.size(); ++i) {
+            const u8 v = layer.Image().pixels[i];
+            if (v == 0) continue;
+            u8* p = &screen.rgb[i * 3];
+            // The edge codes 1 to 3 cover a quarter to three quarters of the pixel.
+            const Rgb c = v == kTextIndex ? t.colour : Mix({p[0], p[1], p[2]}, t.colour, v / 4.0);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
         }
     }
     Preview("scene_" + scene, screen);
@@ -229,6 +243,13 @@ void DataBuild::AddStrings(const std::string& stem) {
     const std::string relative = "strings/" + stem + ".txt";
     const std::vector<std::string> strings = ParseIndexedStrings(SourcePath(relative), ReadSource(relative));
     Add("STR#", stem + ".str", BuildStringList(strings));
+}
+
+std::string DataBuild::SourceString(const std::string& stem, u32 index) const {
+    const std::string relative = "strings/" + stem + ".txt";
+    const std::vector<std::string> strings = ParseIndexedStrings(SourcePath(relative), ReadSource(relative));
+    if (index >= strings.size()) throw DataError(SourcePath(relative) + ": no string " + std::to_string(index));
+    return strings[index];
 }
 
 void DataBuild::AddFonts() {

@@ -65,6 +65,8 @@ class DataBuild {
     void AddStrings(const std::string& stem);                        // data/strings/stem.txt as stem.str
     void AddVoices(const std::string& group);                        // data/voice/group.tsv
     void AddFonts();  // every font "FontNames.txt" names, from data/fonts
+    // String `index` of data/strings/<stem>.txt, as the program will read it.
+    std::string SourceString(const std::string& stem, u32 index) const;
     // A font of data/fonts/ for drawing labels into pictures (a --solid one).
     Font& LabelFont(const std::string& file);
 
@@ -77,7 +79,17 @@ class DataBuild {
         i16 dx = 0;
         i16 dy = 0;
     };
-    void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts);
+    // Texts the program writes over the pictures, drawn after them in the font of
+    // that number.
+    struct SceneText {
+        std::string text;
+        u32 font = 0;
+        Rect box;
+        Rgb colour;
+        u8 justify = 1;
+    };
+    void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts,
+                      const std::vector<SceneText>& texts = {});
 
     bool Has(const std::string& type, const std::string& name) const;
     // Writes Demo.dat and DemoLang.dat (with the voice table and the sorting table).

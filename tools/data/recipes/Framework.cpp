@@ -5,75 +5,22 @@
 #include <string>
 
 #include "tools/data/lib/DataBuild.h"
+#include "tools/data/lib/Looks.h"
 #include "tools/data/lib/Synth.h"
 #include "tools/data/recipes/Recipes.h"
 
 namespace {
 
-// Indices every framework palette uses alike.
-constexpr u8 kInk = 10, kLight = 11, kBody = 12, kShadow = 13, kAccent = 14, kSkin = 15, kDim = 16;
-constexpr u8 kRamp = 20;  // kRamp .. kRamp + 7, a glow from bright to faint
-constexpr u8 kSky = 40;   // kSky .. kSky + 15, a gradient
-
-struct Scheme {
-    Rgb body, light, shadow, accent;
-};
-
-DataPalette MakePalette(const std::string& name, const Scheme& s) {
-    DataPalette p(name);
-    p.Set(kInk, {16, 16, 24});
-    p.Set(kLight, s.light);
-    p.Set(kBody, s.body);
-    p.Set(kShadow, s.shadow);
-    p.Set(kAccent, s.accent);
-    p.Set(kSkin, {240, 200, 160});
-    p.Set(kDim, {90, 90, 100});
-    p.Ramp(kRamp, 8, s.light, s.shadow);
-    p.Ramp(kSky, 16, s.light, s.body);
-    return p;
-}
-
-const Scheme kBlue{{50, 90, 200}, {150, 190, 255}, {20, 30, 90}, {255, 210, 60}};
-const Scheme kGreen{{40, 150, 70}, {150, 230, 160}, {10, 60, 20}, {255, 255, 255}};
-const Scheme kYellow{{220, 190, 40}, {255, 245, 150}, {110, 90, 10}, {255, 255, 255}};
-const Scheme kOrange{{230, 120, 30}, {255, 200, 140}, {110, 50, 10}, {255, 255, 255}};
-const Scheme kPurple{{130, 60, 170}, {210, 160, 240}, {50, 20, 70}, {255, 255, 255}};
-const Scheme kGold{{200, 150, 40}, {255, 230, 140}, {90, 60, 10}, {255, 255, 255}};
-
-std::vector<u8> RampColours(u8 count) {
-    std::vector<u8> c;
-    for (u8 i = 0; i < count; ++i) c.push_back(u8(kRamp + i));
-    return c;
-}
-
-// A rounded button face; `pressed` sinks it, `disabled` greys it out.
-Canvas ButtonFace(i16 w, i16 h, int state) {
-    Canvas c{u32(w), u32(h)};
-    const u8 body = state == 2 ? kDim : kBody;
-    c.Oval({0, 0, w, h}, state == 1 ? kShadow : kLight);
-    c.Oval({2, 2, i16(w - 2), i16(h - 2)}, body);
-    return c;
-}
-
-// Three faces (normal, pressed, disabled) at (x, y), each with a mark drawn on it.
-template <typename Mark>
-std::vector<AnimFrame> ButtonFrames(i16 x, i16 y, i16 w, i16 h, Mark mark) {
-    std::vector<AnimFrame> frames;
-    for (int state = 0; state < 3; ++state) {
-        Canvas face = ButtonFace(w, h, state);
-        mark(face, state);
-        frames.push_back({face, x, y});
-    }
-    return frames;
-}
-
 void AddPalettes(DataBuild& data) {
     // Text.act: every colour a framework part draws text in, readable on dark boxes.
     DataPalette text("Text.act");
     text.Set(4, {255, 255, 255});    // caption box text
-    text.Set(97, {255, 230, 120});   // dialog captions
+    text.Set(96, {230, 235, 255});   // the title's player names
+    text.Set(97, {255, 230, 120});   // dialog captions, the selected player
+    text.Set(98, {255, 255, 200});   // the title's list header and button captions
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
+    text.Set(247, {30, 30, 70});     // the name field's background, the printed certificate's texts
     text.Set(kInk, {16, 16, 24});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {
@@ -135,12 +82,7 @@ void AddStandardButtons(DataBuild& data, const DataPalette& buttons, const DataP
         cert);
     // Glows around the back button (frame 0) and the help button (frame 1).
     std::vector<AnimFrame> glows;
-    constexpr i16 kMargin = 6;
-    for (const Rect& button : {Rect{17, 5, 65, 45}, Rect{590, 5, 634, 49}}) {
-        Canvas ring{u32(button.right - button.left + 2 * kMargin), u32(button.bottom - button.top + 2 * kMargin)};
-        ring.Glow(ring.Bounds(), RampColours(kMargin));
-        glows.push_back({ring, i16(button.left - kMargin), i16(button.top - kMargin)});
-    }
+    for (const Rect& button : {Rect{17, 5, 65, 45}, Rect{590, 5, 634, 49}}) glows.push_back(GlowRing(button, 6));
     data.AddAnimation("UI_Glows.amc", glows, buttons);
 }
 
@@ -176,10 +118,7 @@ void AddTextBoxFrame(DataBuild& data, const DataPalette& palette) {
 
 // A dialog's picture: a framed panel at its place on the screen.
 void AddPanel(DataBuild& data, const std::string& type, const char* name, Rect at, const DataPalette& palette) {
-    Canvas c(u32(at.right - at.left), u32(at.bottom - at.top));
-    c.Fill(c.Bounds(), kShadow);
-    c.Glow(c.Bounds(), {kLight, kBody, kBody});
-    data.AddBitmap(type, name, c, palette, at.left, at.top);
+    data.AddBitmap(type, name, PanelPicture(at), palette, at.left, at.top);
 }
 
 void AddDialogs(DataBuild& data, const DataPalette& dialogs) {
@@ -226,9 +165,7 @@ void AddSliders(DataBuild& data, const DataPalette& dialogs) {
 void AddTalmere(DataBuild& data) {
     const DataPalette palette = MakePalette("AS_EST_Talmere.act", kBlue);
     Canvas c(1280, 480);
-    std::vector<u8> sky;
-    for (u8 i = 0; i < 16; ++i) sky.push_back(u8(kSky + i));
-    c.Gradient({0, 0, 1280, 480}, sky);
+    c.Gradient({0, 0, 1280, 480}, SkyColours());
     for (i16 x = 0; x < 1280; x += 80) c.Fill({i16(x + 10), i16(300 - (x * 7) % 120), i16(x + 70), 480}, kShadow);
     data.AddBitmap("BMPX", "AS_EST_Talmere.bmc", c, palette, 0, 0);
 }

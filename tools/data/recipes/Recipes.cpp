@@ -4,6 +4,7 @@ const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
         {"tools", BuildToolsGroup},
         {"framework", BuildFrameworkGroup},
+        {"shell", BuildShellGroup},
     };
     return groups;
 }

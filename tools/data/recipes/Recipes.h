@@ -16,3 +16,4 @@ const std::vector<DataGroup>& DataGroups();
 
 void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
+void BuildShellGroup(DataBuild& data);

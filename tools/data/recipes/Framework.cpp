@@ -21,6 +21,7 @@ void AddPalettes(DataBuild& data) {
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
     text.Set(247, {30, 30, 70});     // the name field's background, the printed certificate's texts
+    text.Set(25, {255, 250, 220});   // the rhythm game's start buttons
     text.Set(kInk, {16, 16, 24});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {

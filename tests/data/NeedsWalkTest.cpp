@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework", "shell"};
+const char* const kLists[] = {"tools", "framework", "shell", "rhythm"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
     std::vector<Need> needs;

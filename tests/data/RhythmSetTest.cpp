@@ -11,6 +11,7 @@
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/SequenceTable.h"
 #include "engine/drawables/Stage.h"
+#include "engine/sound/AIFFSoundFkt.h"
 #include "game/rhythm/model/BeatTiming.h"
 #include "game/rhythm/model/RhythmLevels.h"
 #include "game/rhythm/model/RhythmTables.h"
@@ -169,6 +170,23 @@ TEST_F(RhythmSetTest, EveryPatternCanBeAnsweredInItsDefencesWindow) {
             }
         }
     }
+}
+
+// The drums, the beat and the silence open as the screen opens them (AIFF sounds with
+// its stream sizes), and the three drums are not one sound thrice.
+TEST_F(RhythmSetTest, DrumsBeatAndSilenceOpenAsAiffSounds) {
+    u32 lengths[kDrumCount] = {};
+    for (u32 i = 0; i < kDrumCount + 2; ++i) {
+        const std::string name = i < kDrumCount    ? "TR_Drum" + std::to_string(i) + ".aif"
+                                 : i == kDrumCount ? std::string("TR_Beat.aif")
+                                                   : std::string("TR_Silence.aif");
+        AIFFSoundFkt sound(u16(i), FourCC("SOUN"), name.c_str(), i == kDrumCount + 1 ? 88000 : 60000);
+        sound.Open();
+        EXPECT_GT(sound.lengthFrames, 0u) << name;
+        if (i < kDrumCount) lengths[i] = sound.lengthFrames;
+        if (i == kDrumCount) EXPECT_LT(sound.lengthFrames, 22050u / 10) << "the beat is a short tick";
+    }
+    EXPECT_FALSE(lengths[0] == lengths[1] && lengths[1] == lengths[2]);
 }
 
 // The playfield as the screen builds it, on a headless stage.

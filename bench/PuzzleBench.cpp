@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/FrameShare.h"
 #include "engine/core/MemAllocator.h"
 #include "engine/display/PixelFormat.h"
 #include "game/puzzle/model/PuzzleOutline.h"
@@ -15,19 +16,11 @@
 
 namespace {
 
-constexpr double kFramesPerSecond = 12;
-
 struct PuzzleWorld {
     MemAllocator allocator{"Bench"};
     PuzzleWorld() { gDefaultAllocator = &allocator; }
     ~PuzzleWorld() { gDefaultAllocator = nullptr; }
 };
-
-// The time of one iteration as a share of a frame.
-void ReportFrameShare(benchmark::State& state) {
-    state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) / kFramesPerSecond,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 // 28 corners of a 7 x 4 grid 50 pixels apart: every piece corner near some point.
 std::vector<Point> GridPoints() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/KeyCodes.h"
 #include "engine/core/StringList.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TextCompare.h"
@@ -265,6 +266,8 @@ void App::Resume() {
 }
 
 void App::WindowKeyDown(u16 key, u32 modifiers) {
+    // No key of this platform's keyboards gives the help key's code: F1 is the help key.
+    if (key == kKeyF1) key = kHelpKey;
     if (key != kHelpKey && currentScreen && currentScreen->inputEnabled && currentScreen->helpMode) {
         currentScreen->StopHelp();
         currentScreen->ExitHelpMode();

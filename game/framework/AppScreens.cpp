@@ -14,11 +14,7 @@ namespace {
 void BlackOut(Display* display) {
     if (!display) return;
     SetBlackPalette(display);
-    if (DirtyBitmap* screen = display->GetScreen()) {
-        screen->Fill16(0);
-        screen->ClearDirtyRects();
-    }
-    display->UpdateRect(0, 0, 640, 480);
+    ClearScreenPort(display);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr u32 kDispatcherSlots = 16;
-const Rect kWholeScreen{0, 0, 640, 480};
 const Point kOutsideEverything{0, 0};
 
 }  // namespace
@@ -27,17 +26,27 @@ Screen::Screen() : EventHandler(true, true, true, 0, 0) {
 
 Screen::~Screen() { Screen::Leave(); }
 
-bool Screen::HandleEvent(Event*) { return false; }
-
-bool Screen::KeyDown(u16, u32) { return false; }
+bool Screen::HandleEvent(Event* event) {
+    switch (event->type) {
+        case kScreenGiveHelp:
+            return GiveHelp();
+        case kScreenScrollStep:
+            ScrollStep();
+            return true;
+        case kScreenHelpPressed:
+            return HelpPressed();
+        case kScreenVoiceFinished:
+            return VoiceFinished(event);
+        case kScreenVoiceEnded:
+            return VoiceEnded(event);
+        default:
+            return false;
+    }
+}
 
 bool Screen::Contains(Point*) { return false; }
 
-bool Screen::MouseDown(Point*, u16, u32, u16) { return false; }
-
 void Screen::MouseDrag(Point* where) { MouseMoved(where); }
-
-void Screen::MouseMoved(Point*) {}
 
 u16 Screen::GetScreenId() { return kScreenTitle; }
 
@@ -120,8 +129,7 @@ void Screen::Pause(bool pause) {
 
 void Screen::RedrawAfterPause() {
     if (Sprite* cursor = GetAppCursor(); cursor && !cursor->IsShown()) cursor->Show(true);
-    stage->InvalidateRect(&kWholeScreen);
-    stage->Refresh(1);
+    RedrawWhole();
     stage->ResumeUpdates();
 }
 
@@ -130,19 +138,6 @@ void Screen::Suspend() { Pause(true); }
 void Screen::Resume() { Pause(false); }
 
 void Screen::ChildReturned(i32) {}
-
-void Screen::StopVoice() {}
-
-bool Screen::HelpForItemAt(Point*) { return false; }
-
-void Screen::StopHelp() {}
-
-void Screen::ExitHelpMode() {
-    if (!helpMode) return;
-    helpMode = 0;
-    SetAppCursor(NormalCursor);
-    StopHelp();
-}
 
 void Screen::ReadDifficulty() {
     App* app = TheApp();

@@ -3,11 +3,15 @@
 // layered display list, 12 frames a second) and an event dispatcher of its own, so
 // that input goes to this screen's items; it pauses in nested pairs while another
 // screen is pushed over it, and keeps its difficulty level in the player's file.
+#include <string>
+
 #include "engine/core/EventHandler.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Types.h"
 
 class AfcSound;
+struct DrawPort;
+struct PaletteEntry;
 class Dialog;
 class EventDispatcher;
 class HelpButtonSprite;
@@ -44,6 +48,34 @@ enum ScreenEvent : u32 {
     kScreenHelpPressed = 10006,
     kScreenCertificatePressed = 10007,
     kScreenVoiceFinished = 10008,
+};
+
+// The fixed sound ids of spoken lines.
+constexpr u16 kVoiceSoundId = 25000;
+constexpr u16 kHelpSoundId = 25001;
+constexpr i16 kVoicePriority = 129;
+
+// Where a caption box goes: one of the six standard anchors (0 to 5: 0 to 2 above the
+// bottom strip across the screen, its left part and its right part; 3 to 5 the same at
+// the top), or beside a caller's rectangle.
+class CaptionPosition {
+  public:
+    constexpr CaptionPosition(int slot) : slot_(slot) {}
+    CaptionPosition(const Rect* rect) : rect_(rect) {}
+    // A slot outside 0 to 5 without a rectangle anchors at the whole screen.
+    Rect Anchor() const;
+
+  private:
+    int slot_ = -1;
+    const Rect* rect_ = nullptr;
+};
+
+// How a voice line decides on its caption box: always, by the captions option, or
+// only without sound. A line without a playable sound always shows its caption.
+enum CaptionMode : u8 {
+    kCaptionByOption = 0,
+    kCaptionAlways = 1,
+    kCaptionWithoutSound = 2,
 };
 
 constexpr u16 kScreenFrameRate = 12;
@@ -91,8 +123,36 @@ class Screen : public EventHandler {
     void AddItem(Hilite* item);
 
     // Help mode: the help cursor and spoken help for the item under the pointer.
-    void StopHelp();
+    void EnterHelpMode();
     void ExitHelpMode();
+    void StopHelp();
+    // The caption box for an item, shown 0.2 s later with the key's voice (none when
+    // the key is null); nothing changes while the same text already shows.
+    void ShowHelpCaption(const char* text, const char* voiceKey, const Rect* rect);
+    // Help stops first; input is turned on again by setting the flag.
+    void DisableInput();
+    void HideCursorAndStopHelp();
+
+    // Voice lines: the key's sound on id 25000 with its caption box in the colour's frame
+    // (0: no box), and event 10002 with param -2 when it ends or is skipped.
+    AfcSound* PlayVoice(const char* key, u8 colour, CaptionPosition position, u8 mode);
+    // A sound made by the caller (or none) said as the line of key.
+    AfcSound* ShowVoiceLine(AfcSound* sound, const char* key, u8 colour, CaptionPosition position, u8 mode);
+    bool IsVoicePlaying();
+
+    // Busy waits that keep the stage drawing; no messages and no timed events meanwhile.
+    void Wait(double seconds);
+    // From black to the 256 colours over the time (0: at once), ending at the
+    // brightness; FadeOut takes 0.5 s to black and holds the stage until the screen
+    // is left.
+    void FadeIn(const PaletteEntry* entries, double seconds);
+    void FadeOut();
+    // The background and the layers up to 16000 move towards x, at most 32 pixels a
+    // step 24 times a second; event 10005 tells that they are there.
+    void ScrollTo(i16 x);
+    // The back and help buttons and the voice caption box drawn into a port, for a
+    // screen that draws its own view picture.
+    void DrawStandardButtons(DrawPort* port);
 
     // Dialogs over the screen. Every modal dialog runs between BeginModal and EndModal
     // (font 0: none), which suspend the screen, stop the timer queue's clock and show
@@ -130,7 +190,9 @@ class Screen : public EventHandler {
     HelpButtonSprite* helpButton = nullptr;
     TextBox* helpCaption = nullptr;
     u16 helpTimer = 0;
-    char helpVoiceFile[34] = {};
+    // A standard string, not the engine's: a screen may outlive the application's
+    // allocator, which the engine's strings come from.
+    std::string helpVoiceFile;
     RolloverTip* helpTip = nullptr;
     Sprite* certificateButton = nullptr;
     AfcSound* voiceSound = nullptr;  // owned
@@ -147,9 +209,28 @@ class Screen : public EventHandler {
     Sprite* statusItems = nullptr;
 
   private:
+    // The events the base itself answers.
+    bool GiveHelp();
+    bool HelpPressed();
+    bool VoiceFinished(Event* event);
+    bool VoiceEnded(Event* event);
+    void ScrollStep();
+    // The help button's own line and caption.
+    void StartGeneralHelp();
+    void StopTalking();
+    // The key's sound file: its base name in the voice table and ".afc"; empty for a
+    // key not in the table.
+    static std::string VoiceFileOf(const char* key);
+    // A line of that file on the sound id at the priority, not yet playing; null when
+    // the data files lack it or there is no sound.
+    AfcSound* MakeVoiceSound(u16 id, const char* file, i16 priority);
+    TextBox* MakeCaptionBox(const char* text, u32 fontNumber, const Rect& anchor, i16 layer, u32 frameSlot);
+    void RemoveCaptionBox(TextBox*& box);
     void CreateHelpButton();
     void CreateBackButton();
     void RedrawAfterPause();
+    // The stage's whole area redrawn and copied at once.
+    void RedrawWhole();
     // The difficulty under GetDifficultyKey in the current player's file.
     void ReadDifficulty();
     void StoreDifficulty();

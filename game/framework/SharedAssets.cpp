@@ -12,6 +12,7 @@
 #include "engine/resources/TypeCode.h"
 #include "engine/sound/SoundPlayList.h"
 #include "engine/sound/VoiceTable.h"
+#include "game/framework/TextBox.h"
 
 DrawableSprite* NormalCursor = nullptr;
 DrawableSprite* HelpCursor = nullptr;
@@ -99,6 +100,7 @@ void LoadSharedAssets() {
     RolloverLeftCap = MakeRolloverPiece("AS_Rollover_Left.bmc");
     RolloverMiddle = MakeRolloverPiece("AS_Rollover_Middle.bmc");
     RolloverRightCap = MakeRolloverPiece("AS_Rollover_Right.bmc");
+    TextBox::LoadFrame();
     VoiceLines = new VoiceTable("Voice.str");
     InterfaceSounds = gApplication && gApplication->soundChannels
                           ? new SoundPlayList(gApplication->soundChannels, "XX_InterfaceSounds.txt", kRecentSounds)
@@ -118,6 +120,7 @@ void ReleaseSharedAssets() {
     DeleteAndClear(RolloverLeftCap);
     DeleteAndClear(RolloverMiddle);
     DeleteAndClear(RolloverRightCap);
+    TextBox::ReleaseFrame();
     if (PaletteManager* palettes = Palettes()) {
         for (const SharedPalette& p : kPalettes) palettes->ReleasePalette(p.slot);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The title screen. For now a caption naming it over a black screen with the arrow
-// cursor; the quit command asks whether to end the program.
+// cursor: Return goes to the hub, the quit command asks whether to end the program.
 #include "game/framework/Screen.h"
 
 class TitleScreen : public Screen {

@@ -15,6 +15,7 @@
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/Screen.h"
 #include "game/framework/ScreenMakers.h"
+#include "tests/drawables/GoldenPicture.h"
 
 namespace {
 
@@ -128,6 +129,27 @@ std::vector<u16> ProgramDriver::Frame() const {
         for (int x = 0; x < kWidth; ++x) pixels.push_back(u16(system_.ScreenPixel(x, y)));
     }
     return pixels;
+}
+
+RgbPicture ProgramDriver::FramePicture(const Rect* area) const {
+    const Rect whole{0, 0, kWidth, kHeight};
+    const Rect r = area ? *area : whole;
+    const u32 greenBits = options_.is565 ? 6 : 5;
+    RgbPicture picture{u32(r.right - r.left), u32(r.bottom - r.top), {}};
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+            const u32 p = system_.ScreenPixel(x, y);
+            const u32 red = p >> (5 + greenBits) & 31, green = p >> 5 & ((1u << greenBits) - 1), blue = p & 31;
+            picture.rgb.push_back(u8(red << 3 | red >> 2));
+            picture.rgb.push_back(u8(greenBits == 6 ? (green << 2 | green >> 4) : (green << 3 | green >> 2)));
+            picture.rgb.push_back(u8(blue << 3 | blue >> 2));
+        }
+    }
+    return picture;
+}
+
+bool ProgramDriver::MatchGoldenFrame(const std::string& path, const Rect* area) const {
+    return MatchGoldenPicture(FramePicture(area), path);
 }
 
 void ProgramDriver::MakePlayerCurrent(const char* name) {

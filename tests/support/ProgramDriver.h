@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Types.h"
 #include "game/framework/AppSettings.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tools/lib/RgbPng.h"
 
 class App;
 class Screen;
@@ -67,6 +69,11 @@ class ProgramDriver {
 
     // The screen as 16-bit pixels, row by row.
     std::vector<u16> Frame() const;
+    // The screen, or a part of it, as 8-bit colours in the driver's 16-bit layout.
+    RgbPicture FramePicture(const Rect* area = nullptr) const;
+    // Compares that picture with a checked-in one (a failure for each difference);
+    // VINTREL_UPDATE_GOLDEN=1 rewrites it instead. False when it was rewritten.
+    bool MatchGoldenFrame(const std::string& path, const Rect* area = nullptr) const;
 
     // After start-up: the named player plays (the App's current player file), and the
     // current screen is replaced (no fade) with a new screen of that id, entered by the

@@ -1,0 +1,3 @@
+#include "game/cave/CVScreen.h"
+
+CVScreen::CVScreen() : ActivityStubScreen("Cave activity", kScreenCave) {}

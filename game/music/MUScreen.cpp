@@ -1,0 +1,3 @@
+#include "game/music/MUScreen.h"
+
+MUScreen::MUScreen() : ActivityStubScreen("Music activity", kScreenMusic) {}

@@ -1,0 +1,3 @@
+#include "game/puzzle/TNScreen.h"
+
+TNScreen::TNScreen() : ActivityStubScreen("Shape puzzle activity", kScreenPuzzle) {}

@@ -1,0 +1,3 @@
+#include "game/race/RAScreen.h"
+
+RAScreen::RAScreen() : ActivityStubScreen("Race activity", kScreenRace) {}

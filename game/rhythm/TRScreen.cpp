@@ -1,0 +1,3 @@
+#include "game/rhythm/TRScreen.h"
+
+TRScreen::TRScreen() : ActivityStubScreen("Rhythm activity", kScreenRhythm) {}

@@ -1,0 +1,3 @@
+#include "game/sentence/ABScreen.h"
+
+ABScreen::ABScreen() : ActivityStubScreen("Sentence activity", kScreenSentence) {}

@@ -1,0 +1,119 @@
+// The program's tour on the fixture set, in both 16-bit layouts: the logo and the
+// title, Return to the hub, each activity by its digit and back by its arrow, then
+// Ctrl+Q and Return to end the program. The hub and the quit dialog over it are
+// compared with golden frames; VINTREL_UPDATE_GOLDEN=1 rewrites them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/framework/App.h"
+#include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/LogoScreen.h"
+#include "game/shell/TitleScreen.h"
+#include "tests/support/ProgramDriver.h"
+
+namespace {
+
+const std::string kGolden = VINTREL_TOUR_GOLDEN;
+constexpr Point kOnBackArrow{41, 25};
+constexpr Point kRestingPointer{320, 400};
+
+// An application that lets the tour act inside a modal dialog's own loop.
+class TourApp : public App {
+  public:
+    void RunOnce() override {
+        App::RunOnce();
+        if (modalDepth > 0 && onModalPass) onModalPass();
+    }
+    std::function<void()> onModalPass;
+};
+
+class Tour {
+  public:
+    explicit Tour(bool is565) : is565_(is565), driver_(Options(is565, &app_)) {}
+
+    ActivitySelectScreen* Hub() { return dynamic_cast<ActivitySelectScreen*>(driver_.CurrentScreen()); }
+    std::string Golden(const char* name) const { return kGolden + "/" + name + (is565_ ? "565.png" : "555.png"); }
+    void CheckFrame(const char* name) {
+        const std::string path = Golden(name);
+        if (!driver_.MatchGoldenFrame(path)) std::printf("rewrote %s\n", path.c_str());
+    }
+
+    void Run() {
+        ASSERT_EQ(driver_.Start(), 0);
+        driver_.Step();
+        EXPECT_NE(dynamic_cast<LogoScreen*>(driver_.CurrentScreen()), nullptr);
+        driver_.Step();
+        ASSERT_NE(dynamic_cast<TitleScreen*>(driver_.CurrentScreen()), nullptr);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, 0);
+        EXPECT_EQ(Hub()->skipIntro, 0);
+        driver_.RunFor(0.5);
+        CheckFrame("Hub");
+
+        for (u32 i = 0; i < kActivityCount; ++i) VisitActivity(i);
+        Quit();
+    }
+
+  private:
+    static ProgramDriverOptions Options(bool is565, TourApp** app) {
+        ProgramDriverOptions options;
+        options.is565 = is565;
+        options.makeApp = [app] { return *app = new TourApp; };
+        return options;
+    }
+
+    void VisitActivity(u32 index) {
+        const u16 id = kActivityScreenIds[index];
+        SCOPED_TRACE(id);
+        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
+        driver_.RunFor(0.3);
+        EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
+        EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
+        EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, id);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.3);
+    }
+
+    void Quit() {
+        int passes = 0;
+        app_->onModalPass = [&] {
+            driver_.system().Advance(10);
+            if (++passes != 20) return;
+            CheckFrame("QuitDialog");
+            driver_.TypeKey(platform::kVkReturn);
+        };
+        driver_.TypeControlKey('Q');
+        driver_.Step();
+        EXPECT_GE(passes, 20);
+        EXPECT_FALSE(driver_.Running());
+        app_->onModalPass = nullptr;
+        // The fresh start wrote the three defaults: captions off, brightness 5, volume 10.
+        const std::vector<u8> defaults = {'S', 'U', 'B', 'T', 0, 0, 0, 1, 0,            //
+                                          'B', 'R', 'I', 'T', 0, 0, 0, 4, 5,  0, 0, 0,  //
+                                          'V', 'O', 'L', 'U', 0, 0, 0, 4, 10, 0, 0, 0};
+        EXPECT_EQ(driver_.ReadUserFile("Options"), defaults);
+    }
+
+    bool is565_;
+    TourApp* app_ = nullptr;
+    ProgramDriver driver_;
+};
+
+TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
+    for (const bool is565 : {true, false}) {
+        SCOPED_TRACE(is565 ? "5-6-5" : "5-5-5");
+        Tour tour(is565);
+        tour.Run();
+    }
+}
+
+}  // namespace

@@ -99,16 +99,18 @@ TEST_F(RhythmSetTest, RobotStripsAreFourBitFramesAndTheMarchDraws) {
                 ASSERT_NE(image, nullptr) << name << " frame " << i;
                 ASSERT_GT(image->width, 0) << name << " frame " << i << " is refused";
                 if (frame > lastMarch) continue;
-                bool drawn = false;
-                for (i16 y = 0; y < image->height && !drawn; ++y) {
-                    for (i16 x = 0; x < image->width && !drawn; ++x) {
+                // A march frame shows the robots in colours and their shadow beneath.
+                bool colour = false, shadow = false;
+                for (i16 y = 0; y < image->height && !(colour && shadow); ++y) {
+                    for (i16 x = 0; x < image->width; ++x) {
                         u8 value = 0;
                         const Point p{x, y};
                         image->GetPixel(&p, &value);
-                        drawn = value != 0;
+                        colour = colour || value >= 3;
+                        shadow = shadow || value == 1 || value == 2;
                     }
                 }
-                EXPECT_TRUE(drawn) << "march frame " << frame << " of kind " << kind << " draws nothing";
+                EXPECT_TRUE(colour && shadow) << "march frame " << frame << " of kind " << kind;
             }
         }
         EXPECT_EQ(frame, kind == kBattleRobots ? 661u : 619u) << "kind " << kind;

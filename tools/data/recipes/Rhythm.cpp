@@ -197,6 +197,8 @@ void AddRobotStrips(DataBuild& data, u32 kind, const std::string& stem, const st
     const DataPalette colours = MakePalette(palette, scheme);
     const RobotPath& path = kRobotPaths[kind];
     Canvas standing(u32(path.size.x), u32(path.size.y));
+    standing.Shadow({0, i16(path.size.y - 10), path.size.x, path.size.y}, false);
+    standing.Shadow({10, i16(path.size.y - 7), i16(path.size.x - 10), i16(path.size.y - 1)}, true);
     const Rect body{0, 0, path.size.x, i16(path.size.y - 12)};
     standing.Oval(body, kInk);
     standing.Oval({2, 2, i16(body.right - 2), i16(body.bottom - 2)}, kBody);

@@ -1,7 +1,7 @@
 #include "tools/data/recipes/RhythmPlaces.h"
 
 namespace {
-constexpr i16 kGround = 396;  // where the robots' feet are
+constexpr i16 kGround = 374;  // where the robots' feet are
 
 i16 Centre(u32 defence) { return i16((kDefencePlaces[defence].left + kDefencePlaces[defence].right) / 2); }
 }  // namespace

@@ -16,15 +16,15 @@ inline constexpr u16 kDefenceView[kDefenceCount] = {0, 2, 0, 2};
 // Where each defence stands, in landscape pixels (the slingshot after the screen's
 // move), and the frame it rests on when ready.
 inline constexpr Rect kDefencePlaces[kDefenceCount] = {
-    {220, 330, 340, 390}, {600, 320, 700, 400}, {420, 290, 520, 390}, {860, 320, 940, 400}};
+    {220, 310, 340, 370}, {600, 298, 700, 376}, {420, 270, 520, 370}, {860, 298, 940, 376}};
 inline constexpr u32 kDefenceReadyFrames[kDefenceCount] = {0, 0, 6, 0};
 inline constexpr i16 kSlingshotMove = 48;
 // Bolbo stands left of his defence.
 inline constexpr Rect kBoPlaces[kDefenceCount] = {
-    {150, 295, 210, 395}, {530, 295, 590, 395}, {350, 295, 410, 395}, {790, 295, 850, 395}};
+    {150, 274, 210, 374}, {530, 274, 590, 374}, {350, 274, 410, 374}, {790, 274, 850, 374}};
 
 // The drums where the screen shows them, after it moves them left.
-inline constexpr Rect kDrumPlaces[kDrumCount] = {{240, 380, 300, 430}, {310, 380, 370, 430}, {380, 380, 440, 430}};
+inline constexpr Rect kDrumPlaces[kDrumCount] = {{240, 392, 300, 440}, {310, 392, 370, 440}, {380, 392, 440, 440}};
 inline constexpr i16 kDrumMove = 190;
 
 inline constexpr Rect kLevelPanel{0, 380, 230, 480};

@@ -31,10 +31,13 @@ data-preview: build
 
 # The checked-in fonts of data/fonts, rebuilt from DejaVu Sans (data/fonts/fonts.txt).
 DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+DEJAVU_MONO ?= /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 fonts: build
-	while read -r file size solid; do \
+	while read -r file size kind; do \
 	  case "$$file" in ''|'#'*) continue;; esac; \
-	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $(DEJAVU) --size $$size $${solid:+--solid} || exit 1; \
+	  ttf=$(DEJAVU); solid=; \
+	  case "$$kind" in solid) solid=--solid;; mono) ttf=$(DEJAVU_MONO);; esac; \
+	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$solid || exit 1; \
 	done < data/fonts/fonts.txt
 
 test: build

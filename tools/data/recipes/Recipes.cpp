@@ -2,9 +2,8 @@
 
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
-        {"tools", BuildToolsGroup},
-        {"framework", BuildFrameworkGroup},
-        {"shell", BuildShellGroup},
+        {"tools", BuildToolsGroup},   {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
+        {"music", BuildMusicGroup},   {"sentence", BuildSentenceGroup},   {"puzzle", BuildPuzzleGroup},
         {"rhythm", BuildRhythmGroup},
     };
     return groups;

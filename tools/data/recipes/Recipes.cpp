@@ -3,7 +3,8 @@
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
         {"tools", BuildToolsGroup}, {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
-        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},   {"race", BuildRaceGroup},
+        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},   {"puzzle", BuildPuzzleGroup},
+        {"cave", BuildCaveGroup},   {"rhythm", BuildRhythmGroup},       {"race", BuildRaceGroup},
     };
     return groups;
 }

@@ -19,4 +19,7 @@ void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
 void BuildMusicGroup(DataBuild& data);
 void BuildSentenceGroup(DataBuild& data);
+void BuildPuzzleGroup(DataBuild& data);
+void BuildCaveGroup(DataBuild& data);
+void BuildRhythmGroup(DataBuild& data);
 void BuildRaceGroup(DataBuild& data);

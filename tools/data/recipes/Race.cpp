@@ -1,5 +1,8 @@
-// The race: its thirteen maps and their tracks.
+// The race: its thirteen maps and their tracks, its sounds and music.
 #include "tools/data/recipes/RaceMaps.h"
 #include "tools/data/recipes/Recipes.h"
 
-void BuildRaceGroup(DataBuild& data) { BuildRaceTracks(data); }
+void BuildRaceGroup(DataBuild& data) {
+    BuildRaceTracks(data);
+    BuildRaceSounds(data);
+}

@@ -24,21 +24,20 @@ constexpr i16 kPlaceWidth = 64, kPlaceHeight = 48;
 // How far scenery and the falls keep from every path.
 constexpr double kClearance = 34;
 
+// The track's colours, one entry each.
+constexpr struct {
+    u8 index;
+    Rgb colour;
+} kForestColours[] = {
+    {kEarth, {196, 170, 120}},      {kPath, {150, 110, 60}},   {kStone, {200, 200, 190}}, {kStoneEdge, {90, 90, 84}},
+    {kLeaf, {50, 140, 60}},         {kLeafDark, {20, 80, 30}}, {kTrunk, {100, 70, 40}},   {kWater, {50, 110, 200}},
+    {kWaterLight, {140, 190, 240}}, {kRock, {130, 125, 120}},  {kSnow, {245, 245, 250}},  {kMud, {110, 110, 50}},
+    {kReed, {170, 160, 60}},
+};
+
 DataPalette ForestPalette() {
     DataPalette p("RA_Forest.act");
-    p.Set(kEarth, {196, 170, 120});
-    p.Set(kPath, {150, 110, 60});
-    p.Set(kStone, {200, 200, 190});
-    p.Set(kStoneEdge, {90, 90, 84});
-    p.Set(kLeaf, {50, 140, 60});
-    p.Set(kLeafDark, {20, 80, 30});
-    p.Set(kTrunk, {100, 70, 40});
-    p.Set(kWater, {50, 110, 200});
-    p.Set(kWaterLight, {140, 190, 240});
-    p.Set(kRock, {130, 125, 120});
-    p.Set(kSnow, {245, 245, 250});
-    p.Set(kMud, {110, 110, 50});
-    p.Set(kReed, {170, 160, 60});
+    for (const auto& entry : kForestColours) p.Set(entry.index, entry.colour);
     return p;
 }
 

@@ -17,9 +17,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Until the demo data exists the program starts on the framework's fixture set.
-run: build
-	VINTREL_DATA_DIR=$(CURDIR)/$(BUILD)/tests/framework/Data $(BUILD)/game/vintrel
+# The program reads the spoken demo set from the Data folder beside it.
+run: data
+	env -u VINTREL_DATA_DIR $(BUILD)/game/vintrel
 
 # The demo set: the spoken one beside the program, the silent one the tests read,
 # and pictures of every resource to look at.
@@ -31,10 +31,13 @@ data-preview: build
 
 # The checked-in fonts of data/fonts, rebuilt from DejaVu Sans (data/fonts/fonts.txt).
 DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+DEJAVU_MONO ?= /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 fonts: build
-	while read -r file size solid; do \
+	while read -r file size kind; do \
 	  case "$$file" in ''|'#'*) continue;; esac; \
-	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $(DEJAVU) --size $$size $${solid:+--solid} || exit 1; \
+	  ttf=$(DEJAVU); solid=; \
+	  case "$$kind" in solid) solid=--solid;; mono) ttf=$(DEJAVU_MONO);; esac; \
+	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$solid || exit 1; \
 	done < data/fonts/fonts.txt
 
 test: build

@@ -24,9 +24,14 @@ include(GoogleTest)
 # one test executable of every *.cpp in the calling folder; each test case becomes a
 # CTest test labelled with the subsystem. Files named *_tsan.cpp build a second
 # executable whose tests also carry the label "tsan". The executables are named after
-# the label, or after NAME when a second folder shares a label.
+# the label, or after NAME when a second folder shares a label. With DATA_SET the tests
+# read the silent demo set, which the CTest fixture vintrel_data_set builds first.
 function(vintrel_test_folder)
-  cmake_parse_arguments(ARG "" "LABEL;NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DATA_SET" "LABEL;NAME" "DEPS" ${ARGN})
+  set(fixture)
+  if(ARG_DATA_SET)
+    set(fixture FIXTURES_REQUIRED vintrel_data_set)
+  endif()
   if(NOT ARG_NAME)
     set(ARG_NAME ${ARG_LABEL})
   endif()
@@ -44,14 +49,14 @@ function(vintrel_test_folder)
     set(exe vintrel_${ARG_NAME}_tests)
     add_executable(${exe} ${plain})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} ${fixture} DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(threaded)
     set(exe vintrel_${ARG_NAME}_threaded_tests)
     add_executable(${exe} ${threaded})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${exe} PROPERTIES LABELS ${ARG_LABEL} ${fixture} DISCOVERY_TIMEOUT 60
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # A list of labels does not survive the discovery step, so both labels are set
     # again once ctest knows the discovered tests.

@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/core/LookupObserver.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/data/LookupMisses.h"
 #include "tests/data/NeedsList.h"
 #include "tests/data/NeedsWalker.h"
 #include "tools/data/lib/DataBuild.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework", "shell"};
+const char* const kLists[] = {"tools", "framework", "shell", "sentence"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
     std::vector<Need> needs;
@@ -26,22 +26,6 @@ std::vector<Need> ReadNeeds(const std::string& list) {
     EXPECT_TRUE(ReadNeedsList(list, needs, error)) << error;
     return needs;
 }
-
-class Misses : public LookupObserver {
-  public:
-    void ResourceLookup(u32 type, const char* name, i16 result) override {
-        if (result == 0) return;
-        const char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-        lines.insert(std::string(code) + " " + name);
-    }
-    void VoiceKeyLookup(const char*, const char* key, bool found) override {
-        if (!found) lines.insert(std::string("VOICE ") + key);
-    }
-    void SoundIdLookup(const char* list, u16 id, bool found) override {
-        if (!found) lines.insert(std::string("SOUND ") + list + " " + std::to_string(id));
-    }
-    std::set<std::string> lines;
-};
 
 class NeedsWalkTest : public DataSetTest {
   protected:
@@ -54,7 +38,7 @@ class NeedsWalkTest : public DataSetTest {
         SetLookupObserver(nullptr);
         DataSetTest::TearDown();
     }
-    Misses misses_;
+    LookupMisses misses_;
 };
 
 TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
@@ -68,8 +52,9 @@ TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
             }
         }
     }
+    const std::set<std::string> listed = ListedLookups({std::begin(kLists), std::end(kLists)}, false);
     for (const std::string& miss : misses_.lines) {
-        if (!named.count(miss)) ADD_FAILURE() << "a lookup no needs list names missed: " << miss;
+        if (!listed.count(miss)) ADD_FAILURE() << "a lookup no needs list names missed: " << miss;
     }
     // What the set holds that no list names: shown, not a failure.
     for (const char* file : {"/Demo.dat", "/DemoLang.dat"}) {

@@ -1,10 +1,12 @@
-// The program's tour on the fixture set, in both 16-bit layouts: the logo and the
+// The program's tour on the silent demo set, in both 16-bit layouts: the logo and the
 // title, Return to the hub, each activity by its digit and back by its arrow, then
 // Ctrl+Q and Return to end the program. The hub and the quit dialog over it are
-// compared with golden frames; VINTREL_UPDATE_GOLDEN=1 rewrites them.
+// compared with golden frames; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup
+// that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
+#include "tests/data/DataSetFixture.h"
+#include "tests/data/LookupMisses.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace {
@@ -32,7 +36,21 @@ class TourApp : public App {
 
 class Tour {
   public:
-    explicit Tour(bool is565) : is565_(is565), driver_(Options(is565, &app_)) {}
+    explicit Tour(bool is565) : is565_(is565), driver_(Options(is565, &app_)) { SetLookupObserver(&misses_); }
+    ~Tour() {
+        driver_.Shutdown();
+        SetLookupObserver(nullptr);
+    }
+    Tour(const Tour&) = delete;
+    Tour& operator=(const Tour&) = delete;
+
+    // The misses the needs lists do not mark optional, each a failure.
+    void CheckMisses() const {
+        const std::set<std::string> optional = ListedLookups(AllNeedsLists(), true);
+        for (const std::string& miss : misses_.lines) {
+            if (!optional.count(miss)) ADD_FAILURE() << "the tour missed " << miss;
+        }
+    }
 
     ActivitySelectScreen* Hub() { return dynamic_cast<ActivitySelectScreen*>(driver_.CurrentScreen()); }
     std::string Golden(const char* name) const { return kGolden + "/" + name + (is565_ ? "565.png" : "555.png"); }
@@ -63,6 +81,7 @@ class Tour {
     static ProgramDriverOptions Options(bool is565, TourApp** app) {
         ProgramDriverOptions options;
         options.is565 = is565;
+        options.dataFolder = TestSetFolder();
         options.makeApp = [app] { return *app = new TourApp; };
         return options;
     }
@@ -104,6 +123,7 @@ class Tour {
     }
 
     bool is565_;
+    LookupMisses misses_;
     TourApp* app_ = nullptr;
     ProgramDriver driver_;
 };
@@ -113,6 +133,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         SCOPED_TRACE(is565 ? "5-6-5" : "5-5-5");
         Tour tour(is565);
         tour.Run();
+        tour.CheckMisses();
     }
 }
 

@@ -22,6 +22,17 @@ void AddPalettes(DataBuild& data) {
     text.Set(246, {255, 255, 255});  // image button captions
     text.Set(247, {30, 30, 70});     // the name field's background, the printed certificate's texts
     text.Set(kInk, {16, 16, 24});
+    // The sentence activity's texts on light panels: labels 8, bank words 11 and 22,
+    // thumbnail titles 14 and 15, highlights 23 (its slots are 247), and greys for the
+    // black-and-white thumbnails.
+    text.Set(8, {40, 40, 90});
+    text.Set(11, {20, 30, 80});
+    text.Set(13, {60, 60, 60});
+    text.Set(14, {30, 30, 30});
+    text.Set(15, {200, 40, 40});
+    text.Set(22, {150, 150, 160});
+    text.Set(23, {230, 120, 0});
+    text.Ramp(100, 8, {0, 0, 0}, {240, 240, 240});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {
         {"Intro_Glows.act", &kGold},         {"Cursor.act", &kBlue},

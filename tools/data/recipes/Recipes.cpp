@@ -5,6 +5,7 @@ const std::vector<DataGroup>& DataGroups() {
         {"tools", BuildToolsGroup},
         {"framework", BuildFrameworkGroup},
         {"shell", BuildShellGroup},
+        {"sentence", BuildSentenceGroup},
     };
     return groups;
 }

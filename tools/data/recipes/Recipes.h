@@ -17,3 +17,4 @@ const std::vector<DataGroup>& DataGroups();
 void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
+void BuildSentenceGroup(DataBuild& data);

@@ -69,12 +69,11 @@ constexpr u16 kSeqEntrance = 0;
 constexpr u16 kSeqReady = 1;
 constexpr u16 kSeqGesture = 18;
 // {id, first, last, delay, mode, next, exit} records, each closed by 0xFFFF.
-constexpr u16 kTelvoTable[] = {
-    0,  1, 5, 0, 1, 1,           5, kNoSequence,  // his entrance
-    1,  6, 6, 6, 1, 2,           6, kNoSequence,  // a short stand
-    2,  6, 6, 0, 1, kNoSequence, 6, kNoSequence,  // standing
-    18, 7, 8, 0, 1, 2,           8, kNoSequence,  // a small gesture
-    kNoSequence};
+constexpr u16 kTelvoTable[] = {0,          1, 5, 0, 1, 1,           5, kNoSequence,  // his entrance
+                               1,          6, 6, 6, 1, 2,           6, kNoSequence,  // a short stand
+                               2,          6, 6, 0, 1, kNoSequence, 6, kNoSequence,  // standing
+                               18,         7, 8, 0, 1, 2,           8, kNoSequence,  // a small gesture
+                               kNoSequence};
 constexpr u16 kEmptyTable[] = {kNoSequence};
 constexpr i32 kTalkTable[] = {9, 9, 10, 15, 11, 16, 11, 16, 12, 17, 12, 17, 13, 18, 13, 18, 14, 19, 14, 19};
 constexpr u32 kTalkColumns = 2;
@@ -156,7 +155,8 @@ void ActivitySelectEstablishingScreen::AddTelvo() {
     telvoIntro->Hide(true);
     telvoIntro->AddSequenceEvent(kSeqEntrance, soundList, kTelvoEntranceSound);
     stage->AddDrawable(telvoIntro, 1);
-    telvoTalking = new TalkingSprite(kEmptyTable, telvoImage, false, nullptr, 1601, kTalkColumns, kTalkRows, kTalkTable);
+    telvoTalking =
+        new TalkingSprite(kEmptyTable, telvoImage, false, nullptr, 1601, kTalkColumns, kTalkRows, kTalkTable);
     telvoTalking->Hide(true);
     telvoTalking->SetFrame(u32(kTalkTable[0]));
     stage->AddDrawable(telvoTalking, 1);

@@ -33,10 +33,11 @@ constexpr u8 kLineColour = 242;  // the orange frame
 constexpr Rect kWholeScreen{0, 0, 640, 480};
 
 // {id, first, last, delay, mode, next, exit} records, each closed by 0xFFFF.
-constexpr u16 kBodyTable[] = {1, 0,      11, 0, 1, 2, 11, kNoSequence, 2, 12, 12, 0, 2, kNoSequence, 12, kNoSequence,
-                              3, 4,      0,  0, u16(-1), kNoSequence, 0, kNoSequence, kNoSequence};
-constexpr u16 kHeadTable[] = {2, 26, 26, 0, 1, kNoSequence, 26, kNoSequence,
-                              4, 25, 26, 0, 1, 2,           26, kNoSequence, kNoSequence};
+constexpr u16 kBodyTable[] = {1,  0,  11,      0,           1,           2,           11,          kNoSequence, 2,
+                              12, 12, 0,       2,           kNoSequence, 12,          kNoSequence, 3,           4,
+                              0,  0,  u16(-1), kNoSequence, 0,           kNoSequence, kNoSequence};
+constexpr u16 kHeadTable[] = {2,  26, 26, 0, 1, kNoSequence, 26,          kNoSequence, 4,
+                              25, 26, 0,  1, 2, 26,          kNoSequence, kNoSequence};
 constexpr u16 kEmptyTable[] = {kNoSequence};
 constexpr i32 kMouthTalkTable[] = {27, 27, 28, 29, 35, 30, 35, 30, 34, 31, 34, 31, 33, 32, 33, 32};
 constexpr u32 kMouthColumns = 2;
@@ -185,7 +186,8 @@ void LogoScreen::CloseUpRecordDone() {
     closeUpHead->Show(false);
     closeUpMouth->Show(false);
     closeUpExtra->Show(false);
-    AfcSound* line = PlayVoice("TSPretty", kLineColour, CaptionPosition(closeUpBody->GetVisibleBounds()), kCaptionByOption);
+    AfcSound* line =
+        PlayVoice("TSPretty", kLineColour, CaptionPosition(closeUpBody->GetVisibleBounds()), kCaptionByOption);
     closeUpMouth->StartTalking(line);
 }
 

@@ -142,6 +142,17 @@ TEST(EstablishingSceneTest, PansCutsToTheCityLetsTelvoSpeakAndPops) {
     EXPECT_EQ(run.under->results.size(), 1u);
 }
 
+TEST(EstablishingSceneTest, AGoldenFrameOfTelvoSpeakingInTheCity) {
+    for (bool is565 : {true, false}) {
+        SCOPED_TRACE(is565);
+        SceneRun run(1, TestSetOptions(is565));
+        run.Push();
+        ASSERT_TRUE(run.driver.RunUntil([&] { return run.scene->IsVoicePlaying(); }));
+        run.driver.RunFor(0.5);
+        CheckShellGolden(run.driver, "SceneLine", is565);
+    }
+}
+
 TEST(EstablishingSceneTest, ALaterVisitSaysTheReturnLine) {
     SceneRun run(0);
     run.Push();

@@ -96,6 +96,16 @@ TEST(LogoScreenTest, TheCloseUpEntersAfterTheLogoThenSaysItsLineAndTheLogoFadesO
     ASSERT_TRUE(run.driver.RunUntil([&] { return run.OnTitle(); }));
 }
 
+TEST(LogoScreenTest, AGoldenFrameOfTheCloseUpsLine) {
+    for (bool is565 : {true, false}) {
+        SCOPED_TRACE(is565);
+        LogoRun run(2, TestSetOptions(is565));
+        ASSERT_TRUE(run.RunIntoTheLine());
+        run.driver.RunFor(0.3);
+        CheckShellGolden(run.driver, "LogoLine", is565);
+    }
+}
+
 TEST(LogoScreenTest, AnyKeyOrClickEndsTheLogoAtOnceWithoutTheFadeOut) {
     struct Case {
         const char* name;

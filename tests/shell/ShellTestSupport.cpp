@@ -1,20 +1,9 @@
 #include "tests/shell/ShellTestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 
-#include "engine/core/Random.h"
 #include "tests/data/DataSetFixture.h"
-
-u32 SeedForLogoVariant(i32 variant, u32 from) {
-    const u32 saved = gRandomSeed;
-    u32 seed = from;
-    for (;; ++seed) {
-        gRandomSeed = seed;
-        if (i32(RandomBelow(3)) == variant) break;
-    }
-    gRandomSeed = saved;
-    return seed;
-}
 
 void LookupLog::ResourceLookup(u32, const char* name, i16) { names.emplace_back(name ? name : ""); }
 
@@ -31,4 +20,9 @@ ProgramDriverOptions TestSetOptions(bool is565) {
     options.dataFolder = TestSetFolder();
     options.is565 = is565;
     return options;
+}
+
+void CheckShellGolden(const ProgramDriver& driver, const char* name, bool is565) {
+    const std::string path = std::string(VINTREL_SHELL_GOLDEN) + "/" + name + (is565 ? "565.png" : "555.png");
+    if (!driver.MatchGoldenFrame(path)) std::printf("rewrote %s\n", path.c_str());
 }

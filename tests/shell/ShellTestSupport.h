@@ -1,15 +1,13 @@
 #pragma once
-// What the shell's screen tests share: the generator seed that draws a logo variant,
-// a log of the names the program looks up, and the program on the test set.
+// What the shell's screen tests share: a log of the names the program looks up, and
+// the program on the test set.
 #include <string>
 #include <vector>
 
 #include "engine/core/LookupObserver.h"
 #include "engine/core/Types.h"
+#include "tests/support/LogoSeed.h"
 #include "tests/support/ProgramDriver.h"
-
-// The first seed from `from` on for which the logo draws the variant.
-u32 SeedForLogoVariant(i32 variant, u32 from = 1);
 
 // Every resource name and voice key asked for, in order, while it is installed.
 class LookupLog : public LookupObserver {
@@ -25,6 +23,9 @@ class LookupLog : public LookupObserver {
     bool Asked(const std::string& name) const;
     std::vector<std::string> names;
 };
+
+// Compares the screen with tests/shell/golden/<name>565.png or 555.png.
+void CheckShellGolden(const ProgramDriver& driver, const char* name, bool is565);
 
 // The silent test set (with the shell's data), in the pixel layout.
 ProgramDriverOptions TestSetOptions(bool is565 = true);

@@ -1,6 +1,6 @@
-// The program's tour on the silent demo set, in both 16-bit layouts: the logo and the
-// title, Return to the hub, each activity by its digit and back by its arrow, then
-// Ctrl+Q and Return to end the program. The hub and the quit dialog over it are
+// The program's tour on the silent demo set, in both 16-bit layouts: the logo with
+// its close-up, the title, Return to the hub, each activity by its digit and back by
+// its arrow, then Ctrl+Q and Return to end the program. The hub and the quit dialog over it are
 // compared with golden frames; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup
 // that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "game/framework/App.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LogoSeed.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace {
@@ -61,10 +63,13 @@ class Tour {
 
     void Run() {
         ASSERT_EQ(driver_.Start(), 0);
+        // The logo's close-up and its line, watched whole.
+        gRandomSeed = SeedForLogoVariant(2);
         driver_.Step();
-        EXPECT_NE(dynamic_cast<LogoScreen*>(driver_.CurrentScreen()), nullptr);
-        driver_.Step();
-        ASSERT_NE(dynamic_cast<TitleScreen*>(driver_.CurrentScreen()), nullptr);
+        auto* logo = dynamic_cast<LogoScreen*>(driver_.CurrentScreen());
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->variant, 2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TitleScreen*>(driver_.CurrentScreen()) != nullptr; }));
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         driver_.TypeKey(platform::kVkReturn);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));

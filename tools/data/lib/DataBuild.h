@@ -52,8 +52,10 @@ class DataBuild {
     void AddBitmap(const std::string& type, const std::string& name, const Canvas& picture, const DataPalette& palette,
                    i16 x = 0, i16 y = 0);
     // 'ANMC': the frames' union is moved to (0, 0) and its top-left becomes the
-    // placement, so the animation's bounds are where its frames stand.
-    void AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette);
+    // placement, so the animation's bounds are where its frames stand. `format` is the
+    // frames' pooled format: 4 (8-bit) or 5 (4-bit values, 0 to 15).
+    void AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette,
+                      u8 format = 4);
     // An effect or music ('SOUN'): looping over the whole sound when asked, with
     // markers (named "#1" and the like) where screens wait for them.
     void AddSound(const std::string& name, const PcmSound& sound, bool loop = false,
@@ -64,6 +66,15 @@ class DataBuild {
     void AddText(const std::string& type, const std::string& name);  // data/text/TYPE/name
     void AddStrings(const std::string& stem);                        // data/strings/stem.txt as stem.str
     void AddVoices(const std::string& group);                        // data/voice/group.tsv
+    // A voice line the recipe makes itself (a sung note, say): its key is its file base.
+    void AddMadeVoice(const std::string& key, const std::string& caption, const PcmSound& sound,
+                      const std::vector<u8>& mouths);
+    // A 'VOIC' sound no key names (a sung track, a spoken request), with mouths and
+    // markers.
+    void AddVoiceSound(const std::string& fileBase, const PcmSound& sound, const std::vector<u8>& mouths,
+                       const std::vector<SoundFileMarker>& markers = {});
+    // The voice maker of the set's mode (spoken or silent).
+    VoiceMaker& Voices();
     void AddFonts();  // every font "FontNames.txt" names, from data/fonts
     // String `index` of data/strings/<stem>.txt, as the program will read it.
     std::string SourceString(const std::string& stem, u32 index) const;
@@ -91,6 +102,8 @@ class DataBuild {
     void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts,
                       const std::vector<SceneText>& texts = {});
 
+    // A source file of data/ as text (for recipes that read a text they also pack).
+    std::string Source(const std::string& relative) const { return ReadSource(relative); }
     bool Has(const std::string& type, const std::string& name) const;
     // Writes Demo.dat and DemoLang.dat (with the voice table and the sorting table).
     void Finish(const std::string& outDir);
@@ -103,6 +116,7 @@ class DataBuild {
     std::string SourcePath(const std::string& relative) const;
     std::string ReadSource(const std::string& relative) const;
     Font& FontByNumber(u32 number);
+    void CheckVoiceKey(const std::string& key) const;
 
     // Each picture added, where it stands, for scene previews.
     struct Placed {

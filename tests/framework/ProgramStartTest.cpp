@@ -279,7 +279,10 @@ TEST_F(ProgramStartTest, AStillClockMeasuresTheTopRates) {
     ProgramDriverOptions options;
     options.fixedFrameRates = false;
     options.autoAdvanceMs = 0;
-    StartProgram(options);
+    // The measurement is made at start-up; the logo's fade-in would wait for ever on
+    // a still clock.
+    driver = std::make_unique<ProgramDriver>(std::move(options));
+    ASSERT_EQ(driver->Start(), 0);
     EXPECT_EQ(app().renderFrameRate, 1000u);
     EXPECT_EQ(app().blendFrameRate, 1000u);
 }

@@ -7,7 +7,6 @@
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/SharedAssets.h"
-#include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/StandInText.h"
 #include "game/shell/TitlePlayerList.h"
 
@@ -84,7 +83,7 @@ bool TitleScreen::KeyDown(u16 key, u32 modifiers) {
         if (playerList && playerList->GetCount() > 0) {
             PlaySelected();
         } else {
-            TheApp()->ReplaceScreen(new ActivitySelectScreen(kScreenTitle, 0), 0);
+            OpenNewPlayerDialog();
         }
         return true;
     }

@@ -19,6 +19,7 @@ class TitleScreen : public Screen {
     TitleScreen();
     ~TitleScreen() override;
 
+    bool HandleEvent(Event* event) override;
     u16 GetScreenId() override;
     void Enter() override;
     void Leave() override;
@@ -40,6 +41,9 @@ class TitleScreen : public Screen {
     // Makes the new player current and saves the file at once (a failed save beeps).
     void FinishNewPlayer(const char* name);
 
+    // Asks for the new player's name; accepted, the player is made and play starts.
+    void OpenNewPlayerDialog();
+
     TitlePlayerList* playerList = nullptr;  // the stage's
     DrawableSprite* playerListSprite = nullptr;
     u8 startFlag = 0;
@@ -48,4 +52,6 @@ class TitleScreen : public Screen {
     // The row whose text is the name of 'PLAY', or none.
     bool FindLastPlayer(u32& row);
     void RememberLastPlayer();
+    // A name the New Player dialog refused: the message over the dialog.
+    void ShowRefusedName(const Event& event);
 };

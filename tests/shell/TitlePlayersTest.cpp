@@ -2,9 +2,11 @@
 // selected, a new player's first records, and what starting play stores.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,50 @@ TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {
     ASSERT_NE(driver.app()->playerFile, nullptr);
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Bob");
     EXPECT_EQ(driver.ScreenId(), kScreenHub);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
+    // Return with nobody on disk asks for a name; "." is refused by the field and
+    // Return does nothing while the name is empty.
+    driver.TypeKey(platform::kVkReturn);
+    driver.system().TypeText(".");
+    driver.TypeKey(platform::kVkReturn);
+    driver.system().TypeText("Ana");
+    driver.TypeKey(platform::kVkReturn);
+    driver.Step();
+    EXPECT_EQ(driver.app()->modalDepth, 0);
+    EXPECT_TRUE(fs::exists(folder / "Ana.dat"));
+    ASSERT_NE(driver.app()->playerFile, nullptr);
+    EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Ana");
+    EXPECT_EQ(title->startFlag, 1);
+    driver.Step(3);
+    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    std::vector<u8> options = driver.ReadUserFile("Options");
+    EXPECT_NE(std::search(options.begin(), options.end(), std::begin("Ana"), std::end("Ana")), options.end());
+}
+
+TEST_F(TitlePlayersTest, RefusedNamesKeepTheDialogOpen) {
+    AddFile("Ana.dat");
+    title->FillPlayerList();
+    for (const char* typed : {" Bo", "Ana", "ana"}) {
+        SCOPED_TRACE(typed);
+        // The refusal's message, closed by the second Return, leaves the name dialog
+        // open for Escape; had the name been taken, play would start instead.
+        driver.system().TypeText(typed);
+        driver.TypeKey(platform::kVkReturn);
+        driver.TypeKey(platform::kVkReturn);
+        driver.TypeKey(platform::kVkEscape);
+        title->OpenNewPlayerDialog();
+        EXPECT_EQ(driver.app()->modalDepth, 0);
+        EXPECT_EQ(driver.app()->playerFile, nullptr);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    driver.Step(3);
+    EXPECT_EQ(driver.CurrentScreen(), title);
 }
 
 }  // namespace

@@ -29,14 +29,16 @@ data: build
 data-preview: build
 	cmake --build $(BUILD) --target vintrel_data_preview
 
-# The checked-in fonts of data/fonts, rebuilt from DejaVu Sans (data/fonts/fonts.txt).
+# The checked-in fonts of data/fonts, rebuilt from DejaVu Sans and Sans Bold
+# (data/fonts/fonts.txt).
 DEJAVU ?= /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 DEJAVU_MONO ?= /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
+DEJAVU_BOLD ?= /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 fonts: build
 	while read -r file size kind; do \
 	  case "$$file" in ''|'#'*) continue;; esac; \
 	  ttf=$(DEJAVU); solid=; \
-	  case "$$kind" in solid) solid=--solid;; mono) ttf=$(DEJAVU_MONO);; esac; \
+	  case "$$kind" in solid) solid=--solid;; mono) ttf=$(DEJAVU_MONO);; bold) ttf=$(DEJAVU_BOLD);; esac; \
 	  $(BUILD)/tools/font/vintrel-font data/fonts/$$file --ttf $$ttf --size $$size $$solid || exit 1; \
 	done < data/fonts/fonts.txt
 

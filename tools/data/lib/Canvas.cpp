@@ -41,6 +41,10 @@ void Canvas::Polygon(const std::vector<Point>& points, u8 colour) {
     FillImagePolygonColor(&port_, points.data(), u16(points.size()), Checked(colour), nullptr);
 }
 
+void Canvas::Plot(u32 x, u32 y, u8 colour) {
+    if (x < image_.width && y < image_.height) image_.At(x, y) = Checked(colour);
+}
+
 void Canvas::Clear(const Rect& r) {
     Rect c;
     const Rect all = Bounds();

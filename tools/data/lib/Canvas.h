@@ -41,6 +41,9 @@ class Canvas {
     void Line(Point a, Point b, u8 colour);
     void Oval(const Rect& r, u8 colour);
     void Polygon(const std::vector<Point>& points, u8 colour);
+    // One pixel, for pictures made pixel by pixel from a model's own image.
+    void Plot(u32 x, u32 y, u8 colour);
+    u8 At(u32 x, u32 y) const { return image_.pixels[size_t(y) * image_.width + x]; }
     // Makes pixels hidden again (index 0).
     void Clear(const Rect& r);
     // Nested outlines around r from the outside in, one colour a ring, so a ramp of

@@ -286,7 +286,7 @@ Font& DataBuild::FontByNumber(u32 number) {
 }
 
 void DataBuild::AddVoices(const std::string& group) {
-    if (!voiceMaker_) voiceMaker_ = std::make_unique<VoiceMaker>(options_.voices, options_.espeak, log_);
+    Voices();
     const std::string path = SourcePath("voice/" + group + ".tsv");
     Font& captionFont = FontByNumber(kCaptionFont);
     for (const VoiceSourceLine& line : ParseVoiceSource(path, ReadSource("voice/" + group + ".tsv"))) {
@@ -301,15 +301,8 @@ void DataBuild::AddVoices(const std::string& group) {
         if (captionFont.WrapText(line.caption.c_str(), kCaptionWidth, 100000) > kMaxCaptionLines) {
             throw DataErrorAt(path, line.line, "the caption takes over 20 lines of font 5 at 376 pixels");
         }
-        for (size_t i = 0; i < voices_.size(); ++i) {
-            const std::string& other = voices_[i].key;
-            if (CompareText(reinterpret_cast<const u8*>(other.data()), u32(other.size()),
-                            reinterpret_cast<const u8*>(line.key.data()), u32(line.key.size()), false) == 0) {
-                throw DataErrorAt(path, line.line,
-                                  "the key " + line.key + " equals " + other + " of " + voiceWhere_[i]);
-            }
-        }
         try {
+            CheckVoiceKey(line.key);
             Add("VOIC", line.fileBase + ".afc", voiceMaker_->Make(line.speaker, line.caption, line.spoken));
         } catch (const DataError& e) {
             throw DataErrorAt(path, line.line, e.what());
@@ -317,6 +310,39 @@ void DataBuild::AddVoices(const std::string& group) {
         voices_.push_back({line.key, line.fileBase, line.caption});
         voiceWhere_.push_back(where);
     }
+}
+
+VoiceMaker& DataBuild::Voices() {
+    if (!voiceMaker_) voiceMaker_ = std::make_unique<VoiceMaker>(options_.voices, options_.espeak, log_);
+    return *voiceMaker_;
+}
+
+void DataBuild::CheckVoiceKey(const std::string& key) const {
+    for (size_t i = 0; i < voices_.size(); ++i) {
+        const std::string& other = voices_[i].key;
+        if (CompareText(reinterpret_cast<const u8*>(other.data()), u32(other.size()),
+                        reinterpret_cast<const u8*>(key.data()), u32(key.size()), false) == 0) {
+            throw DataError("the key " + key + " equals " + other + " of " + voiceWhere_[i]);
+        }
+    }
+}
+
+void DataBuild::AddMadeVoice(const std::string& key, const std::string& caption, const PcmSound& sound,
+                             const std::vector<u8>& mouths) {
+    if (key.size() > kMaxVoiceFileBase) throw DataError("VOIC " + key + ": a voice file base over 27 bytes");
+    CheckVoiceKey(key);
+    AddVoiceSound(key, sound, mouths);
+    voices_.push_back({key, key, caption});
+    voiceWhere_.push_back("the recipe's voice " + key);
+}
+
+void DataBuild::AddVoiceSound(const std::string& fileBase, const PcmSound& sound, const std::vector<u8>& mouths,
+                              const std::vector<SoundFileMarker>& markers) {
+    AfcEncodeOptions options;
+    options.hasTalkTable = true;
+    options.talkTable = mouths;
+    options.extras.markers = markers;
+    Add("VOIC", fileBase + ".afc", EncodeAfc(sound, options));
 }
 
 void DataBuild::Finish(const std::string& outDir) {

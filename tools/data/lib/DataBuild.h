@@ -64,6 +64,15 @@ class DataBuild {
     void AddText(const std::string& type, const std::string& name);  // data/text/TYPE/name
     void AddStrings(const std::string& stem);                        // data/strings/stem.txt as stem.str
     void AddVoices(const std::string& group);                        // data/voice/group.tsv
+    // A voice line the recipe makes itself (a sung note, say): its key is its file base.
+    void AddMadeVoice(const std::string& key, const std::string& caption, const PcmSound& sound,
+                      const std::vector<u8>& mouths);
+    // A 'VOIC' sound no key names (a sung track, a spoken request), with mouths and
+    // markers.
+    void AddVoiceSound(const std::string& fileBase, const PcmSound& sound, const std::vector<u8>& mouths,
+                       const std::vector<SoundFileMarker>& markers = {});
+    // The voice maker of the set's mode (spoken or silent).
+    VoiceMaker& Voices();
     void AddFonts();  // every font "FontNames.txt" names, from data/fonts
     // String `index` of data/strings/<stem>.txt, as the program will read it.
     std::string SourceString(const std::string& stem, u32 index) const;
@@ -91,6 +100,8 @@ class DataBuild {
     void PreviewScene(const std::string& scene, const std::vector<ScenePart>& parts,
                       const std::vector<SceneText>& texts = {});
 
+    // A source file of data/ as text (for recipes that read a text they also pack).
+    std::string Source(const std::string& relative) const { return ReadSource(relative); }
     bool Has(const std::string& type, const std::string& name) const;
     // Writes Demo.dat and DemoLang.dat (with the voice table and the sorting table).
     void Finish(const std::string& outDir);
@@ -103,6 +114,7 @@ class DataBuild {
     std::string SourcePath(const std::string& relative) const;
     std::string ReadSource(const std::string& relative) const;
     Font& FontByNumber(u32 number);
+    void CheckVoiceKey(const std::string& key) const;
 
     // Each picture added, where it stands, for scene previews.
     struct Placed {

@@ -20,7 +20,13 @@ void AddPalettes(DataBuild& data) {
     text.Set(98, {255, 255, 200});   // the title's list header and button captions
     text.Set(244, {40, 30, 10});     // rollover tip text
     text.Set(246, {255, 255, 255});  // image button captions
-    text.Set(247, {30, 30, 70});     // the name field's background, the printed certificate's texts
+    text.Set(18, {40, 40, 60});      // the song's name on the music index
+    text.Set(19, {30, 30, 90});      // the song's title while it plays
+    text.Set(20, {20, 20, 20});      // the letters on the music staff
+    text.Set(247, {30, 30, 70});     // the name field's background, the printed texts, the staff's bar line
+    text.Set(24, {255, 240, 200});   // the cave's level selector caption
+    text.Set(25, {255, 255, 255});   // the cave's Start caption
+    text.Set(245, {255, 255, 255});  // the cave's visor lines
     text.Set(kInk, {16, 16, 24});
     // The sentence activity's texts on light panels: labels 8, bank words 11 and 22,
     // thumbnail titles 14 and 15, highlights 23 (its slots are 247), and greys for the
@@ -33,6 +39,9 @@ void AddPalettes(DataBuild& data) {
     text.Set(22, {150, 150, 160});
     text.Set(23, {230, 120, 0});
     text.Ramp(100, 8, {0, 0, 0}, {240, 240, 240});
+    // The puzzle's book pages; its level label is 8 on a light strip, its printed
+    // texts and line art 247.
+    text.Set(17, {40, 30, 20});
     data.AddPalette(text);
     const std::pair<const char*, const Scheme*> palettes[] = {
         {"Intro_Glows.act", &kGold},         {"Cursor.act", &kBlue},

@@ -2,10 +2,9 @@
 
 const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
-        {"tools", BuildToolsGroup},
-        {"framework", BuildFrameworkGroup},
-        {"shell", BuildShellGroup},
-        {"sentence", BuildSentenceGroup},
+        {"tools", BuildToolsGroup}, {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
+        {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},   {"puzzle", BuildPuzzleGroup},
+        {"cave", BuildCaveGroup},
     };
     return groups;
 }

@@ -17,4 +17,7 @@ const std::vector<DataGroup>& DataGroups();
 void BuildToolsGroup(DataBuild& data);
 void BuildFrameworkGroup(DataBuild& data);
 void BuildShellGroup(DataBuild& data);
+void BuildMusicGroup(DataBuild& data);
 void BuildSentenceGroup(DataBuild& data);
+void BuildPuzzleGroup(DataBuild& data);
+void BuildCaveGroup(DataBuild& data);

@@ -12,7 +12,10 @@
 
 namespace {
 
-constexpr u16 kReturnKey = 13;
+// The commands of the title's own keys.
+constexpr u16 kPlayCommand = 13;
+constexpr u16 kNewPlayerCommand = 78;
+constexpr u16 kQuitTitleCommand = 81;
 constexpr u32 kListFont = 16;
 constexpr u32 kListItem = 108;
 constexpr u16 kListLayer = 100;
@@ -44,6 +47,7 @@ void TitleScreen::Enter() {
         app->playerFile = nullptr;
     }
     if (app) app->LoadFont(kListFont);
+    keyMap = new KeyMap(FourCC("KEYS"), "TS_Keys.txt");
     SetBlackBackground(*this);
     AddStandInLine(*this, "Title screen", 0);
     AddStandInLine(*this, "Return: play", 1);
@@ -56,6 +60,8 @@ void TitleScreen::Leave() {
     playerList = nullptr;
     playerListSprite = nullptr;
     Screen::Leave();
+    delete keyMap;
+    keyMap = nullptr;
 }
 
 void TitleScreen::BuildMenu() {
@@ -79,13 +85,23 @@ bool TitleScreen::KeyDown(u16 key, u32 modifiers) {
         ShowQuitDialog();
         return true;
     }
-    if (key == kReturnKey && inputEnabled) {
-        if (playerList && playerList->GetCount() > 0) {
-            PlaySelected();
-        } else {
+    if (Screen::KeyDown(key, modifiers)) return true;
+    if (!inputEnabled || !keyMap) return false;
+    switch (keyMap->Lookup(key, modifiers)) {
+        case kPlayCommand:
+            if (playerList && playerList->GetCount() > 0) {
+                PlaySelected();
+            } else {
+                OpenNewPlayerDialog();
+            }
+            return true;
+        case kNewPlayerCommand:
             OpenNewPlayerDialog();
-        }
-        return true;
+            return true;
+        case kQuitTitleCommand:
+            ShowQuitDialog();
+            return true;
+        default:
+            return false;
     }
-    return Screen::KeyDown(key, modifiers);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// The title screen: the list of players on disk, the last player selected. Return
-// starts play with the selected player (or, with nobody on disk yet, goes straight on);
-// the quit command asks whether to end the program.
+// The title screen: the list of players on disk, the last player selected. Its play
+// key starts play with the selected player, or asks for a new player while nobody is
+// on disk; its new-player key asks for a name; the quit keys ask whether to end the
+// program.
 #include "engine/core/String.h"
 #include "game/framework/Screen.h"
 
 class DrawableSprite;
+class KeyMap;
 class PlayerDataFile;
 class TitlePlayerList;
 
@@ -47,6 +49,7 @@ class TitleScreen : public Screen {
     TitlePlayerList* playerList = nullptr;  // the stage's
     DrawableSprite* playerListSprite = nullptr;
     u8 startFlag = 0;
+    KeyMap* keyMap = nullptr;  // owned, Enter to Leave
 
   private:
     // The row whose text is the name of 'PLAY', or none.

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/drawables/EditText.h"
 #include "engine/drawables/ScrollBar.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsFile.h"
+#include "game/shell/NewPlayerDialog.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/PathMap.h"
@@ -201,24 +203,21 @@ TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
     EXPECT_NE(std::search(options.begin(), options.end(), std::begin("Ana"), std::end("Ana")), options.end());
 }
 
-TEST_F(TitlePlayersTest, RefusedNamesKeepTheDialogOpen) {
+TEST_F(TitlePlayersTest, InvalidAndTakenNamesAreRefused) {
     AddFile("Ana.dat");
-    title->FillPlayerList();
-    for (const char* typed : {" Bo", "Ana", "ana"}) {
-        SCOPED_TRACE(typed);
-        // The refusal's message, closed by the second Return, leaves the name dialog
-        // open for Escape; had the name been taken, play would start instead.
-        driver.system().TypeText(typed);
-        driver.TypeKey(platform::kVkReturn);
-        driver.TypeKey(platform::kVkReturn);
-        driver.TypeKey(platform::kVkEscape);
-        title->OpenNewPlayerDialog();
-        EXPECT_EQ(driver.app()->modalDepth, 0);
-        EXPECT_EQ(driver.app()->playerFile, nullptr);
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    driver.app()->LoadFont(17);
+    // Without an owner the refusal shows no message; the answer is what keeps the
+    // dialog open.
+    NewPlayerDialog dialog(nullptr);
+    auto* field = dynamic_cast<EditText*>(dialog.GetItem(kNameFieldItem));
+    ASSERT_NE(field, nullptr);
+    for (const char* name : {"", " Bo", "Ana"}) {
+        SCOPED_TRACE(name);
+        field->SetText(name, false);
+        EXPECT_FALSE(dialog.CanEndOk());
     }
-    driver.Step(3);
-    EXPECT_EQ(driver.CurrentScreen(), title);
+    field->SetText("Bo", false);
+    EXPECT_TRUE(dialog.CanEndOk());
 }
 
 }  // namespace

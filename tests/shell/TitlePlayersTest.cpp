@@ -208,16 +208,19 @@ TEST_F(TitlePlayersTest, InvalidAndTakenNamesAreRefused) {
     driver.app()->LoadFont(17);
     // Without an owner the refusal shows no message; the answer is what keeps the
     // dialog open.
-    NewPlayerDialog dialog(nullptr);
-    auto* field = dynamic_cast<EditText*>(dialog.GetItem(kNameFieldItem));
-    ASSERT_NE(field, nullptr);
-    for (const char* name : {"", " Bo", "Ana"}) {
-        SCOPED_TRACE(name);
-        field->SetText(name, false);
-        EXPECT_FALSE(dialog.CanEndOk());
+    {
+        NewPlayerDialog dialog(nullptr);
+        auto* field = dynamic_cast<EditText*>(dialog.GetItem(kNameFieldItem));
+        ASSERT_NE(field, nullptr);
+        for (const char* name : {"", " Bo", "Ana"}) {
+            SCOPED_TRACE(name);
+            field->SetText(name, false);
+            EXPECT_FALSE(dialog.CanEndOk());
+        }
+        field->SetText("Bo", false);
+        EXPECT_TRUE(dialog.CanEndOk());
     }
-    field->SetText("Bo", false);
-    EXPECT_TRUE(dialog.CanEndOk());
+    driver.app()->RemoveFont(17);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-const char* const kLists[] = {"tools", "framework", "shell", "music", "sentence", "puzzle", "cave"};
+const char* const kLists[] = {"tools", "framework", "shell", "music", "sentence", "puzzle", "cave", "rhythm"};
 
 std::vector<Need> ReadNeeds(const std::string& list) {
     std::vector<Need> needs;

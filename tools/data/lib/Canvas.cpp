@@ -37,6 +37,8 @@ void Canvas::Line(Point a, Point b, u8 colour) { DrawImageLine(&port_, a, b, Che
 
 void Canvas::Oval(const Rect& r, u8 colour) { DrawImageOval(&port_, &r, Checked(colour), nullptr); }
 
+void Canvas::Shadow(const Rect& r, bool deep) { DrawImageOval(&port_, &r, deep ? 2 : 1, nullptr); }
+
 void Canvas::Polygon(const std::vector<Point>& points, u8 colour) {
     FillImagePolygonColor(&port_, points.data(), u16(points.size()), Checked(colour), nullptr);
 }

@@ -46,6 +46,9 @@ class Canvas {
     u8 At(u32 x, u32 y) const { return image_.pixels[size_t(y) * image_.width + x]; }
     // Makes pixels hidden again (index 0).
     void Clear(const Rect& r);
+    // An oval shadow for 4-bit frames, where values 1 (light) and 2 (deep) darken
+    // what lies beneath instead of naming colours.
+    void Shadow(const Rect& r, bool deep);
     // Nested outlines around r from the outside in, one colour a ring, so a ramp of
     // colours fades from `colours[0]` outside to the last inside.
     void Glow(const Rect& r, const std::vector<u8>& colours);

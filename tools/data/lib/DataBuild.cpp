@@ -116,8 +116,8 @@ void DataBuild::AddBitmap(const std::string& type, const std::string& name, cons
     Remember(name, {{picture}, {{x, y}}, palette});
 }
 
-void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames,
-                             const DataPalette& palette) {
+void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette,
+                             u8 format) {
     if (frames.empty()) throw DataError("ANMC \"" + name + "\": no frames");
     i16 left = frames[0].x, top = frames[0].y;
     for (const AnimFrame& f : frames) {
@@ -137,7 +137,7 @@ void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFram
         frame.image = f.picture.Image();
         frame.x = i16(f.x - left);
         frame.y = i16(f.y - top);
-        frame.format = 4;
+        frame.format = format;
         frame.repeatOf = f.repeatOf;
         spec.frames.push_back(std::move(frame));
         previews.push_back(f.picture.Preview(palette));

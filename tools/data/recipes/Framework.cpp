@@ -23,6 +23,7 @@ void AddPalettes(DataBuild& data) {
     text.Set(18, {40, 40, 60});      // the song's name on the music index
     text.Set(19, {30, 30, 90});      // the song's title while it plays
     text.Set(20, {20, 20, 20});      // the letters on the music staff
+    text.Set(25, {255, 250, 220});   // the rhythm game's start buttons
     text.Set(247, {30, 30, 70});     // the name field's background, the printed texts, the staff's bar line
     text.Set(24, {255, 240, 200});   // the cave's level selector caption
     text.Set(25, {255, 255, 255});   // the cave's Start caption

@@ -4,7 +4,7 @@ const std::vector<DataGroup>& DataGroups() {
     static const std::vector<DataGroup> groups = {
         {"tools", BuildToolsGroup}, {"framework", BuildFrameworkGroup}, {"shell", BuildShellGroup},
         {"music", BuildMusicGroup}, {"sentence", BuildSentenceGroup},   {"puzzle", BuildPuzzleGroup},
-        {"cave", BuildCaveGroup},
+        {"cave", BuildCaveGroup},   {"rhythm", BuildRhythmGroup},
     };
     return groups;
 }

@@ -21,3 +21,4 @@ void BuildMusicGroup(DataBuild& data);
 void BuildSentenceGroup(DataBuild& data);
 void BuildPuzzleGroup(DataBuild& data);
 void BuildCaveGroup(DataBuild& data);
+void BuildRhythmGroup(DataBuild& data);

@@ -59,20 +59,27 @@ bool PaletteManager::ReleasePalette(u32 slot) {
     return true;
 }
 
-bool PaletteManager::LoadPalette(u32 slot, const char* name) {
-    void* data = nullptr;
-    if (GetAppResource(FourCC("PALX"), name, &data) != 0) return false;
-    u32 size = 0;
-    GetResourceInfo(data, nullptr, nullptr, 0, &size);
+std::vector<PaletteEntry> PaletteManager::ReadColours(const char* name, bool* found) {
     // Entries the resource does not hold keep the default colour.
     std::vector<PaletteEntry> colors(kPaletteTableSize);
+    void* data = nullptr;
+    if (found) *found = false;
+    if (GetAppResource(FourCC("PALX"), name, &data) != 0) return colors;
+    u32 size = 0;
+    GetResourceInfo(data, nullptr, nullptr, 0, &size);
     const u8* bytes = static_cast<const u8*>(data);
     for (u32 i = 0; i < kPaletteTableSize && 4 * i + 4 <= size; ++i) {
         colors[i] = PaletteEntry{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2], bytes[4 * i + 3]};
     }
-    const bool installed = SetPalette(slot, 0, kPaletteTableSize, colors.data());
     ReleaseResource(data);
-    return installed;
+    if (found) *found = true;
+    return colors;
+}
+
+bool PaletteManager::LoadPalette(u32 slot, const char* name) {
+    bool found = false;
+    const std::vector<PaletteEntry> colors = ReadColours(name, &found);
+    return found && SetPalette(slot, 0, kPaletteTableSize, colors.data());
 }
 
 u32 PaletteManager::SelectPalette(u32 slot) {

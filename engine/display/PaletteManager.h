@@ -2,6 +2,8 @@
 // Numbered palette slots with reference counts. Selecting a slot makes its palette's
 // tables the current colour and blend tables that the blitters read. Slot 0 holds the
 // display's own palette.
+#include <vector>
+
 #include "engine/core/Types.h"
 #include "engine/display/Palette.h"
 
@@ -24,6 +26,9 @@ class PaletteManager {
     // The 'PALX' resource of that name into the slot; a shorter one leaves the missing
     // colours at the default colour.
     bool LoadPalette(u32 slot, const char* name);
+    // The 256 colours of the 'PALX' resource of that name (defaults where it holds
+    // none); found tells whether the resource was there.
+    static std::vector<PaletteEntry> ReadColours(const char* name, bool* found);
     // Drops one reference; the last one empties the slot.
     bool ReleasePalette(u32 slot);
     // Makes the slot current (slot 0 for an empty or unknown slot) and returns the

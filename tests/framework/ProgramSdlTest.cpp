@@ -9,6 +9,7 @@
 #include "engine/display/DisplayWindow.h"
 #include "game/Program.h"
 #include "game/framework/ScreenMakers.h"
+#include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/framework/ProgramFixtures.h"
@@ -59,6 +60,10 @@ TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQThenReturnEndsIt) {
     PrepareProgram(settings);
     auto* app = new App;
     ASSERT_EQ(app->Init(nullptr), 0);
+    // A key ends the logo.
+    EXPECT_TRUE(RunUntil(*app, [app] { return dynamic_cast<LogoScreen*>(app->currentScreen) != nullptr; }));
+    PushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+    PushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
     EXPECT_TRUE(RunUntil(*app, [app] { return dynamic_cast<TitleScreen*>(app->currentScreen) != nullptr; }));
     PushKey(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
     PushKey(true, SDL_SCANCODE_Q, SDLK_q);

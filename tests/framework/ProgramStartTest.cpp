@@ -71,13 +71,17 @@ TEST_F(ProgramStartTest, AFreshStartWritesTheDefaultOptionsAndSetsUpTheProgram) 
     EXPECT_EQ(app().updateLibrary, nullptr);  // the fixture set has no update file
 }
 
-TEST_F(ProgramStartTest, TheLogoIsCurrentAfterTheFirstPassAndTheTitleAfterTheSecond) {
+TEST_F(ProgramStartTest, TheLogoIsCurrentAfterTheFirstPassAndTheTitleAfterAKey) {
     driver = std::make_unique<ProgramDriver>();
     ASSERT_EQ(driver->Start(), 0);
     EXPECT_EQ(driver->CurrentScreen(), nullptr);
     driver->Step();
     EXPECT_NE(dynamic_cast<LogoScreen*>(driver->CurrentScreen()), nullptr);
-    driver->Step();
+    // Without the logo's art its animation never ends.
+    driver->RunFor(2.0);
+    EXPECT_NE(dynamic_cast<LogoScreen*>(driver->CurrentScreen()), nullptr);
+    driver->TypeKey(platform::kVkSpace);
+    driver->Step(2);
     EXPECT_NE(dynamic_cast<TitleScreen*>(driver->CurrentScreen()), nullptr);
     EXPECT_EQ(driver->ScreenId(), 0);
 }
@@ -275,7 +279,10 @@ TEST_F(ProgramStartTest, AStillClockMeasuresTheTopRates) {
     ProgramDriverOptions options;
     options.fixedFrameRates = false;
     options.autoAdvanceMs = 0;
-    StartProgram(options);
+    // The measurement is made at start-up; the logo's fade-in would wait for ever on
+    // a still clock.
+    driver = std::make_unique<ProgramDriver>(std::move(options));
+    ASSERT_EQ(driver->Start(), 0);
     EXPECT_EQ(app().renderFrameRate, 1000u);
     EXPECT_EQ(app().blendFrameRate, 1000u);
 }

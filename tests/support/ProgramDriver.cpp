@@ -68,7 +68,11 @@ i16 ProgramDriver::Start() {
 
 i16 ProgramDriver::StartAndSettle() {
     const i16 result = Start();
-    if (result == 0) Step(2);
+    if (result != 0) return result;
+    // The logo waits for a key where the data lack its animation.
+    Step();
+    TypeKey(platform::kVkSpace);
+    Step(2);
     return result;
 }
 

@@ -44,7 +44,8 @@ class ProgramDriver {
 
     // PrepareProgram and App::Init; the start-up's result. A failed start leaves no App.
     i16 Start();
-    // Start, then the passes that bring the first screen after the logo's hand-over.
+    // Start, then the passes that bring the first screen after the logo, which a key
+    // ends.
     i16 StartAndSettle();
     // Passes of the main loop; each moves the clock by stepMs first.
     void Step(int passes = 1);

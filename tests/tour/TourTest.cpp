@@ -1,8 +1,8 @@
-// The program's tour on the silent demo set, in both 16-bit layouts: the logo and the
-// title, Return to the hub, each activity by its digit and back by its arrow, then
-// Ctrl+Q and Return to end the program. The hub and the quit dialog over it are
-// compared with golden frames; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup
-// that misses must be a need the needs lists mark optional.
+// The program's tour on the silent demo set, in both 16-bit layouts: the logo with
+// its close-up, the title, Return and a new player "Ana" to the hub, each activity by
+// its digit and back by its arrow, then Ctrl+Q and Return to end the program. The hub
+// and the quit dialog over it are compared with golden frames; VINTREL_UPDATE_GOLDEN=1
+// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LogoSeed.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace {
@@ -61,13 +64,21 @@ class Tour {
 
     void Run() {
         ASSERT_EQ(driver_.Start(), 0);
+        // The logo's close-up and its line, watched whole.
+        gRandomSeed = SeedForLogoVariant(2);
         driver_.Step();
-        EXPECT_NE(dynamic_cast<LogoScreen*>(driver_.CurrentScreen()), nullptr);
-        driver_.Step();
-        ASSERT_NE(dynamic_cast<TitleScreen*>(driver_.CurrentScreen()), nullptr);
+        auto* logo = dynamic_cast<LogoScreen*>(driver_.CurrentScreen());
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->variant, 2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TitleScreen*>(driver_.CurrentScreen()) != nullptr; }));
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        // Nobody plays yet: Return asks for a name, and "Ana" starts play.
+        driver_.TypeKey(platform::kVkReturn);
+        driver_.system().TypeText("Ana");
         driver_.TypeKey(platform::kVkReturn);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        ASSERT_NE(driver_.app()->playerFile, nullptr);
+        EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
         EXPECT_EQ(Hub()->fromScreenId, 0);
         EXPECT_EQ(Hub()->skipIntro, 0);
         driver_.RunFor(0.5);
@@ -115,11 +126,14 @@ class Tour {
         EXPECT_GE(passes, 20);
         EXPECT_FALSE(driver_.Running());
         app_->onModalPass = nullptr;
-        // The fresh start wrote the three defaults: captions off, brightness 5, volume 10.
-        const std::vector<u8> defaults = {'S', 'U', 'B', 'T', 0, 0, 0, 1, 0,            //
-                                          'B', 'R', 'I', 'T', 0, 0, 0, 4, 5,  0, 0, 0,  //
-                                          'V', 'O', 'L', 'U', 0, 0, 0, 4, 10, 0, 0, 0};
-        EXPECT_EQ(driver_.ReadUserFile("Options"), defaults);
+        // The fresh start wrote the three defaults: captions off, brightness 5, volume 10;
+        // starting play added the last player, "Ana" and zeros to 256 bytes.
+        std::vector<u8> expected = {'S', 'U', 'B', 'T', 0, 0, 0, 1, 0,                //
+                                    'B', 'R', 'I', 'T', 0, 0, 0, 4, 5,   0,   0,  0,  //
+                                    'V', 'O', 'L', 'U', 0, 0, 0, 4, 10,  0,   0,  0,  //
+                                    'P', 'L', 'A', 'Y', 0, 0, 1, 0, 'A', 'n', 'a'};
+        expected.resize(expected.size() + 253, 0);
+        EXPECT_EQ(driver_.ReadUserFile("Options"), expected);
     }
 
     bool is565_;

@@ -1,0 +1,11 @@
+#pragma once
+// Small steps the shell's timed scenes share.
+#include "engine/core/Types.h"
+
+class AnimSprite;
+class EventHandler;
+
+// An event of the type, param 0, to the handler after the delay.
+void PostToSelf(EventHandler* handler, u32 type, double delay);
+// The sprite plays every frame of its image in the mode; one without frames stops.
+void PlayAllFrames(AnimSprite* sprite, u32 delay, i32 mode);

@@ -8,6 +8,7 @@
 #include "engine/display/ResourceImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Stage.h"
+#include "game/framework/AppStrings.h"
 #include "game/framework/HelpButton.h"
 #include "game/framework/RolloverTip.h"
 #include "game/framework/Screen.h"
@@ -24,13 +25,6 @@ constexpr u32 kBackButtonItem = 10000;
 constexpr u32 kCertificatePaletteSlot = 94;
 constexpr u16 kBackClickSound = 9;
 constexpr u16 kCertificateClickSound = 8;
-
-// A string of "Strings.str"; empty when there is none.
-String AppString(u16 index) {
-    String text;
-    if (gApplication && gApplication->strings) gApplication->strings->GetString(index, &text);
-    return text;
-}
 
 Font* TipFont() { return gApplication ? gApplication->GetFont(kTipFont) : nullptr; }
 

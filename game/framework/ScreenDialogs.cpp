@@ -12,6 +12,7 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/AlphaDialog.h"
 #include "game/framework/App.h"
+#include "game/framework/AppStrings.h"
 #include "game/framework/Screen.h"
 #include "game/framework/SharedAssets.h"
 
@@ -41,17 +42,6 @@ enum DialogString : u32 {
 };
 
 constexpr i16 kErrNoPrinter = -10900;
-
-// String s of the application's list; empty when the list lacks it, so that no item is
-// left without a text.
-String AppString(u32 index) {
-    String text;
-    if (!gApplication || !gApplication->strings || index > 0xFFFF ||
-        gApplication->strings->GetString(u16(index), &text) != 0) {
-        return String();
-    }
-    return text;
-}
 
 // Items whose text is set from outside: the zero-terminated setter of a Caption.
 bool SetItemText(Drawable* item, const char* text) {

@@ -4,6 +4,7 @@
 #include "engine/drawables/EditText.h"
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
+#include "game/framework/AppStrings.h"
 #include "game/shell/NewPlayerDialog.h"
 #include "game/shell/TitleScreen.h"
 
@@ -19,12 +20,6 @@ constexpr u8 kFieldText = 97;
 constexpr u8 kFieldBackground = 247;
 constexpr u8 kFieldSelection = 97;
 
-String TitleString(u32 index) {
-    String text;
-    if (gApplication && gApplication->strings) gApplication->strings->GetString(u16(index), &text);
-    return text;
-}
-
 }  // namespace
 
 bool TitleScreen::HandleEvent(Event* event) {
@@ -37,9 +32,9 @@ bool TitleScreen::HandleEvent(Event* event) {
 }
 
 void TitleScreen::ShowRefusedName(const Event& event) {
-    String message = TitleString(u32(event.data));
+    String message = AppString(u32(event.data));
     message.ReplaceParam(reinterpret_cast<const char*>(event.param), '0');
-    ShowMessageDialog(TitleString(kNameTitleString).CStr(), message.CStr());
+    ShowMessageDialog(AppString(kNameTitleString).CStr(), message.CStr());
     if (stage) stage->Refresh(1);
 }
 

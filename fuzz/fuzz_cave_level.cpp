@@ -4,19 +4,17 @@
 
 #include "engine/core/MemAllocator.h"
 #include "engine/core/TextReader.h"
+#include "fuzz/FuzzTextInput.h"
 #include "game/cave/model/CaveMaze.h"
 #include "game/cave/model/CaveRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MemAllocator allocator("Fuzz");
-    gDefaultAllocator = &allocator;
     if (size > 1 << 16) return 0;
-    // A copy of exactly the input's length, so that any read past its end shows.
-    std::vector<u8> text(data, data + size);
+    const FuzzText text(data, size);
     CaveMaze maze;
     maze.Start();
     for (u16 floor = 1; floor <= kCaveFloors; ++floor) {
-        TextReader reader(size ? text.data() : nullptr, u32(size));
+        TextReader reader = text.Reader();
         maze.floor = floor;
         maze.previousFloor = u16(floor == 1 ? 2 : floor - 1);
         maze.floorSeeds[floor - 1] = u32(size) * 2654435761u + floor;

@@ -6,6 +6,7 @@
 
 #include "engine/core/MemAllocator.h"
 #include "engine/core/TextReader.h"
+#include "fuzz/FuzzTextInput.h"
 #include "game/music/tables/RandomRequest.h"
 #include "game/music/tables/SongTables.h"
 
@@ -27,14 +28,11 @@ bool WithinLimits(const RandomRequest& r, u32 difficulty) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MemAllocator allocator("Fuzz");
-    gDefaultAllocator = &allocator;
     if (size > 1 << 14) return 0;
-    // A copy of exactly the input's length, so that any read past the end shows.
-    std::vector<u8> text(data, data + size);
+    const FuzzText text(data, size);
     for (u32 entry = 0; entry < kSongEntryCount; ++entry) {
         for (u32 difficulty = 0; difficulty < 4; ++difficulty) {
-            TextReader reader(size ? text.data() : nullptr, u32(size));
+            TextReader reader = text.Reader();
             RandomRequest request;
             const bool found = ReadRequest(reader, entry, difficulty, request);
             if (!WithinLimits(request, difficulty) || (found && request.id != RequestRecordId(entry))) {

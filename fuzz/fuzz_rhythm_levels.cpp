@@ -6,6 +6,7 @@
 
 #include "engine/core/MemAllocator.h"
 #include "engine/core/TextReader.h"
+#include "fuzz/FuzzTextInput.h"
 #include "game/rhythm/model/BeatTiming.h"
 #include "game/rhythm/model/RhythmLevels.h"
 
@@ -48,12 +49,9 @@ void CallAndAnswer(const LevelTable& levels, u32 level, u32 round, u32 defence) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MemAllocator allocator("Fuzz");
-    gDefaultAllocator = &allocator;
     if (size > 1 << 14) return 0;
-    // A copy of exactly the input's length, so that any read past the end shows.
-    std::vector<u8> text(data, data + size);
-    TextReader reader(size ? text.data() : nullptr, u32(size));
+    const FuzzText text(data, size);
+    TextReader reader = text.Reader();
     static LevelTable levels;
     LoadLevels(reader, levels);
     for (u32 l = 0; l < kRhythmLevelCount; ++l) {

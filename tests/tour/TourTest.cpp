@@ -14,6 +14,7 @@
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ActivityStubScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/data/DataSetFixture.h"
@@ -105,7 +106,9 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        // A stand-in always offers the certificate; a real activity only once its work is done.
+        const bool standIn = dynamic_cast<ActivityStubScreen*>(driver_.CurrentScreen()) != nullptr;
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, standIn);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, id);

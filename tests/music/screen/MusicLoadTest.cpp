@@ -2,7 +2,9 @@
 // sounds, the timers, and the Index page as it looks a second later.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "engine/core/Random.h"
 #include "engine/core/SystemUtil.h"
@@ -185,6 +187,74 @@ TEST(MusicLoadTest, TheCheckComesEveryHalfSecondAndTheIdleEventOnceBetweenTwoAnd
     EXPECT_NEAR(idle[0] - loaded, idleAfter, 0.1);
     EXPECT_GE(idle[0] - loaded, 120.0);
     EXPECT_LE(idle[0] - loaded, 180.1);
+}
+
+// Everything a sub-screen shows, by the layers they lie on; the pictures by their own.
+std::vector<Sprite*> SubScreenObjects(MusicRun& run, u32 mode, u32 slot) {
+    MUScreen* m = run.Music();
+    const auto at = [&](u16 layer) { return run.AtLayer(layer); };
+    std::vector<Sprite*> objects;
+    const auto add = [&](const std::vector<Sprite*>& more) { objects.insert(objects.end(), more.begin(), more.end()); };
+    switch (mode) {
+        case kMusicIndex:
+            add({m->modePictures[0], m->levelMarker, m->levelCover, m->nameCaptionSprite, m->freePlayButtonSprite});
+            for (u16 layer = 142; layer <= 173; ++layer) add(at(layer));
+            for (u16 layer = 192; layer <= 195; ++layer) add(at(layer));
+            break;
+        case kMusicScale:
+            add({m->modePictures[1], m->staff, m->hintButtonSprite, m->backButtonSprites[1]});
+            break;
+        case kMusicSolved:
+            add({m->modePictures[2], m->titleCaptionSprite, m->replayButtonSprite, m->singButtonSprite,
+                 m->backButtonSprites[0]});
+            if (slot != 31) add({m->printButtonSprite});
+            break;
+        case kMusicFreePlay:
+            add({m->modePictures[4], m->staff, m->backButtonSprites[1], m->playButtonSprite, m->recButtonSprite,
+                 m->stopButtonSprite});
+            break;
+        case kMusicSing:
+            add({m->modePictures[3], m->singCaptionSprite, m->backButtonSprites[2], m->waveSprite});
+            break;
+    }
+    return objects;
+}
+
+TEST(MusicLoadTest, EachSubScreenShowsItsPictureAndWhatItLists) {
+    MusicRun run;
+    run.BeenHere();
+    ASSERT_TRUE(run.Enter());
+    MUScreen* music = run.Music();
+    // Every object some sub-screen lists.
+    std::set<Sprite*> all;
+    for (u32 mode = 0; mode < kMusicModeCount; ++mode) {
+        for (Sprite* s : SubScreenObjects(run, mode, 0)) all.insert(s);
+    }
+    ASSERT_EQ(all.count(nullptr), 0u);
+    music->ShowSubScreen(kMusicIndex, false);
+    for (Sprite* s : all) EXPECT_FALSE(s->IsShown());
+    struct Case {
+        u32 mode;
+        u32 slot;
+    };
+    const Case cases[] = {{kMusicIndex, 0},    {kMusicScale, 0}, {kMusicSolved, 0}, {kMusicSolved, 31},
+                          {kMusicFreePlay, 0}, {kMusicSing, 0},  {kMusicIndex, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", slot " << c.slot);
+        music->currentSlot = c.slot;
+        music->waveSprite->SetFrame(7);
+        music->ShowSubScreen(c.mode, true);
+        const std::vector<Sprite*> listed = SubScreenObjects(run, c.mode, c.slot);
+        for (Sprite* s : all) {
+            const bool wanted = std::find(listed.begin(), listed.end(), s) != listed.end();
+            EXPECT_EQ(s->IsShown(), wanted) << "layer " << s->GetLayer();
+        }
+        if (c.mode == kMusicSing) {
+            EXPECT_EQ(music->waveSprite->GetFrame(), 0u);
+        }
+        music->ShowSubScreen(c.mode, false);
+        for (Sprite* s : all) EXPECT_FALSE(s->IsShown()) << "layer " << s->GetLayer();
+    }
 }
 
 void CheckIndexGolden(bool is565) {

@@ -90,6 +90,7 @@ MusicRun::MusicRun(ProgramDriverOptions options) : driver(WithWatchApp(std::move
 MusicRun::~MusicRun() {
     driver.Shutdown();
     SetLookupObserver(nullptr);
+    if (!checkMisses) return;
     const std::set<std::string> optional = ListedLookups(AllNeedsLists(), true);
     for (const std::string& miss : misses.lines) {
         if (!optional.count(miss)) ADD_FAILURE() << "the music screen missed " << miss;

@@ -85,6 +85,8 @@ class MusicRun {
     // Passes until the line ends (the screen's voice state back to 0).
     bool WaitForVoiceStateZero();
 
+    // Off for a set a test has taken resources out of.
+    bool checkMisses = true;
     WatchApp* app = nullptr;
     NameLog log{&misses};
     LookupMisses misses;

@@ -26,16 +26,24 @@ std::vector<std::string> VoiceLog::KeysStartingWith(const std::string& prefix) c
 HubRun::HubRun(ProgramDriverOptions options) : driver(options) { EXPECT_EQ(driver.StartAndSettle(), 0); }
 
 void HubRun::Open(bool beenThere, bool firstTime, u16 from, u8 skip) {
+    Open(beenThere, firstTime, new ActivitySelectScreen(from, skip));
+}
+
+void HubRun::Open(bool beenThere, bool firstTime, ActivitySelectScreen* made) {
     driver.MakePlayerCurrent("Ana");
     PlayerDataFile* player = driver.app()->playerFile;
     if (beenThere) player->Put(kHubBeenThereKey, nullptr, 0);
     if (firstTime) player->Put(kHubFirstTimeKey, nullptr, 0);
-    hub = new ActivitySelectScreen(from, skip);
+    hub = made;
     driver.app()->ReplaceScreen(hub, 1);
 }
 
 void HubRun::OpenLoaded(bool beenThere, bool firstTime, u16 from, u8 skip) {
-    Open(beenThere, firstTime, from, skip);
+    OpenLoaded(beenThere, firstTime, new ActivitySelectScreen(from, skip));
+}
+
+void HubRun::OpenLoaded(bool beenThere, bool firstTime, ActivitySelectScreen* made) {
+    Open(beenThere, firstTime, made);
     driver.Step();
     if (!Loaded()) {
         driver.Step();

@@ -25,9 +25,12 @@ class HubRun {
     // "Ana" plays with 'ZOBT' and 'ASFT' as given, and a new hub of (from, skip)
     // replaces the current screen; the next pass enters it.
     void Open(bool beenThere, bool firstTime, u16 from, u8 skip);
+    // The same with a hub the caller made.
+    void Open(bool beenThere, bool firstTime, ActivitySelectScreen* made);
     // Open, then passes until the hub has its picture (a pushed scene is skipped with
     // a click).
     void OpenLoaded(bool beenThere, bool firstTime, u16 from, u8 skip);
+    void OpenLoaded(bool beenThere, bool firstTime, ActivitySelectScreen* made);
     // The current screen when it is a hub.
     ActivitySelectScreen* Hub() const;
     bool Loaded() const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/SystemUtil.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Sprite.h"
@@ -114,8 +115,11 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
         EXPECT_EQ(hub.presentedIndex, -1);
 
         // The music button: lit after its press, then the leave line or the launch.
+        const double pressed = GetSeconds();
         d.Click(music.x, music.y);
         d.Step();
+        EXPECT_GE(GetSeconds() - pressed, 0.1);  // the pressed frame's wait
+        EXPECT_EQ(hub.buttons[0]->GetFrame(), 1u);
         EXPECT_TRUE(run.log.Asked("#3001"));
         EXPECT_FALSE(hub.inputEnabled);
         ASSERT_TRUE(d.RunUntil([&] { return d.ScreenId() == kScreenMusic; }));

@@ -23,6 +23,7 @@
 #include "game/music/model/MusicKeyboard.h"
 #include "game/music/model/MusicRecording.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ShowCertificateScreen.h"
 
 namespace {
 
@@ -151,6 +152,8 @@ bool MUScreen::HandleEvent(Event* event) {
         case kScreenVoiceEnded:
             VoiceDone(*event);
             return true;
+        case kScreenCertificatePressed:
+            return ShowCertificateScreen(*this, [this] { StopGlows(); });
         default:
             return false;
     }

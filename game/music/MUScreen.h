@@ -212,7 +212,6 @@ class MUScreen : public Screen, public MusicHost {
     // The exits: back to the hub (at once, or after a leave line) and the certificate.
     void BackPressed();
     void LeaveForHub();
-    void ShowCertificate();
     void StopGlows();
 
     // Load's parts, in their order.

@@ -5,7 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/drawables/AnimSprite.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/music/MUEstablishScreen.h"
+#include "game/shell/ActivitySelectScreen.h"
 #include "tests/music/screen/MusicRun.h"
 
 namespace {
@@ -135,9 +137,16 @@ TEST(MusicEntryTest, ChangingTheLevelStoresItAndMovesTheMarker) {
 TEST(MusicEntryTest, TheHubsMusicButtonBuildsTheMusicScreen) {
     MusicRun run;
     run.BeenHere();
-    run.driver.ReplaceScreenWith(kScreenHub);
-    run.driver.TypeKey(platform::kVk0);
-    ASSERT_TRUE(run.driver.RunUntil([&] { return run.Loaded(); }));
+    run.driver.app()->playerFile->Put(kHubBeenThereKey, nullptr, 0);
+    run.driver.app()->ReplaceScreen(new ActivitySelectScreen(kScreenTitle, 0), 1);
+    auto hub = [&] { return dynamic_cast<ActivitySelectScreen*>(run.driver.CurrentScreen()); };
+    // Once the hub has said its welcome-back line.
+    ASSERT_TRUE(run.driver.RunUntil(
+        [&] { return hub() && hub()->telvo && hub()->lineState == kHubNoLine && !hub()->IsVoicePlaying(); }, 20000));
+    const Rect* at = hub()->buttons[0]->GetBounds();
+    run.driver.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
+    const bool loaded = run.driver.RunUntil([&] { return run.Loaded(); }, 20000);
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(run.driver.ScreenId(), kScreenMusic);
 }
 

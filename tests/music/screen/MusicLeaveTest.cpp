@@ -7,11 +7,13 @@
 #include "engine/display/PaletteManager.h"
 #include "engine/sound/AfcSound.h"
 #include "engine/sound/SoundChannelManager.h"
+#include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
 #include "game/music/MUEstablishScreen.h"
 #include "game/music/model/MusicKeyboard.h"
 #include "game/music/model/MusicRecording.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/CertificateScreen.h"
 #include "tests/music/screen/MusicRun.h"
 
 namespace {
@@ -87,11 +89,13 @@ TEST(MusicLeaveTest, LeavingTakesTheFontsPalettesAndAmbienceWithIt) {
     MusicRun run;
     run.BeenHere();
     ASSERT_TRUE(run.Enter());
+    // A plain screen after it, which loads nothing of its own.
     EXPECT_EQ(run.FontCount(9), 1);
     SoundFkt* ambience = run.Music()->ambience;
     SoundChannelManager* sounds = run.driver.app()->soundChannels;
     EXPECT_TRUE(sounds->HasSound(ambience));
-    LeaveForTheHub(run);
+    run.driver.app()->ReplaceScreen(new Screen, 1);
+    run.driver.Step(2);
     ASSERT_EQ(run.Music(), nullptr);
     for (u32 font : {9u, 29u, 33u, 57u}) EXPECT_EQ(run.FontCount(font), 0) << font;
     PaletteManager* palettes = DisplayPaletteManager();
@@ -180,6 +184,55 @@ TEST(MusicLeaveTest, BackLeavesAtOnceWhileALineOrARequestRunsAndDoesNothingWithI
         ActivitySelectScreen* hub = PendingHub(run);
         ASSERT_NE(hub, nullptr);
         EXPECT_EQ(hub->fromScreenId, kScreenMusic);
+    }
+}
+
+TEST(MusicLeaveTest, WithEverySlotSolvedTheCertificateButtonLeadsToTheCertificate) {
+    for (bool inputOn : {true, false}) {
+        SCOPED_TRACE(inputOn);
+        MusicRun run;
+        run.BeenHere();
+        std::vector<u32> all;
+        for (u32 s = 0; s < kThumbSlots; ++s) all.push_back(s);
+        run.Solve(all);
+        ASSERT_TRUE(run.Enter());
+        MUScreen* music = run.Music();
+        ASSERT_NE(music->certificateButton, nullptr);
+        music->inputEnabled = inputOn ? 1 : 0;
+        Event certificate = MakeEvent(music, nullptr, kScreenCertificatePressed);
+        EXPECT_TRUE(music->HandleEvent(&certificate));
+        App* app = run.driver.app();
+        auto* next =
+            app->screenCommand == kCommandReplace ? dynamic_cast<CertificateScreen*>(app->nextScreen) : nullptr;
+        if (!inputOn) {
+            EXPECT_EQ(next, nullptr);
+            continue;
+        }
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->activityId, u32(kScreenMusic));
+        EXPECT_EQ(music->inputEnabled, 0);
+        EXPECT_FALSE(music->thumbGlow->IsShown());
+        EXPECT_FALSE(music->introGlow->IsShown());
+    }
+}
+
+TEST(MusicLeaveTest, TheLastSlotSolvedBringsTheButtonAndWhenAskedTheCertificate) {
+    for (bool send : {false, true}) {
+        SCOPED_TRACE(send);
+        MusicRun run;
+        run.BeenHere();
+        std::vector<u32> allButOne;
+        for (u32 s = 1; s < kThumbSlots; ++s) allButOne.push_back(s);
+        run.Solve(allButOne);
+        ASSERT_TRUE(run.Enter());
+        MUScreen* music = run.Music();
+        music->CheckAllSolved(send);
+        EXPECT_EQ(music->certificateButton, nullptr);
+        music->solved[0] = 1;
+        music->CheckAllSolved(send);
+        EXPECT_NE(music->certificateButton, nullptr);
+        App* app = run.driver.app();
+        EXPECT_EQ(app->screenCommand == kCommandReplace && dynamic_cast<CertificateScreen*>(app->nextScreen), send);
     }
 }
 

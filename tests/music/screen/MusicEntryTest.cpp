@@ -12,14 +12,6 @@
 
 namespace {
 
-// What the generator gives next from this seed, leaving the seed as it was.
-u32 NextBelow(u32 n) {
-    const u32 saved = gRandomSeed;
-    const u32 value = RandomBelow(n);
-    gRandomSeed = saved;
-    return value;
-}
-
 TEST(MusicEntryTest, APlayerWhoHasBeenHereHearsAReturnLineChosenByTheSeedAfterAHalfSecondFade) {
     for (u32 seed : {1u, 7u, 1234u, 99999u, 31337u, 4242424u}) {
         SCOPED_TRACE(seed);

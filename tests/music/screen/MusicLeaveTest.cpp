@@ -18,21 +18,6 @@
 
 namespace {
 
-u32 NextBelow(u32 n) {
-    const u32 saved = gRandomSeed;
-    const u32 value = RandomBelow(n);
-    gRandomSeed = saved;
-    return value;
-}
-
-// A seed whose next draw below 2 is the wanted one.
-u32 SeedDrawing(u32 wanted) {
-    for (u32 seed = 1;; ++seed) {
-        gRandomSeed = seed;
-        if (RandomBelow(2) == wanted) return seed;
-    }
-}
-
 void LeaveForTheHub(MusicRun& run) {
     run.driver.ReplaceScreenWith(kScreenHub);
     run.driver.Step();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
@@ -61,6 +62,24 @@ std::vector<std::string> NameLog::Starting(const std::string& prefix) const {
         if (key && std::find(found.begin(), found.end(), n) == found.end()) found.push_back(n);
     }
     return found;
+}
+
+u32 NextBelow(u32 n) {
+    const u32 saved = gRandomSeed;
+    const u32 value = RandomBelow(n);
+    gRandomSeed = saved;
+    return value;
+}
+
+u32 SeedDrawing(u32 wanted) {
+    const u32 saved = gRandomSeed;
+    u32 seed = 1;
+    for (;; ++seed) {
+        gRandomSeed = seed;
+        if (RandomBelow(2) == wanted) break;
+    }
+    gRandomSeed = saved;
+    return seed;
 }
 
 ProgramDriverOptions MusicSetOptions(const std::string& folder, bool is565) {

@@ -48,6 +48,11 @@ class NameLog : public LookupObserver {
     LookupObserver* next_;
 };
 
+// What the shared generator gives next below n, the seed left as it was.
+u32 NextBelow(u32 n);
+// A seed whose first draw below 2 is the wanted one.
+u32 SeedDrawing(u32 wanted);
+
 ProgramDriverOptions MusicSetOptions(const std::string& folder = {}, bool is565 = true);
 
 class MusicRun {

@@ -205,7 +205,7 @@ void MUScreen::ShowKeyPicture(i16 note, bool shown) {
 }
 
 void MUScreen::ShowChordPicture(i16 chord, bool shown) {
-    if (chord < 0 || chord >= i16(std::size(chordSprites)) || !chordSprites[chord]) return;
+    if (!IsMusicChord(chord) || !chordSprites[chord]) return;
     if (shown) {
         chordSprites[chord]->Show(true);
     } else {

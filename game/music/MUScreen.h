@@ -13,6 +13,7 @@
 #include "game/framework/Screen.h"
 #include "game/music/model/MusicHost.h"
 #include "game/music/tables/SongTables.h"
+#include "game/music/tables/StaffTables.h"
 
 class AnimSprite;
 class AnimatedImage;
@@ -144,7 +145,7 @@ class MUScreen : public Screen, public MusicHost {
     u16 bandTimerIds[kBandPlayers] = {};
     MusicStaff* staff = nullptr;
     Sprite* keySprites[kNoteCount] = {};
-    Sprite* chordSprites[6] = {};
+    Sprite* chordSprites[kChordCount] = {};
     Sprite* playButtonSprite = nullptr;
     MUTransportButton* playButton = nullptr;
     Sprite* recButtonSprite = nullptr;

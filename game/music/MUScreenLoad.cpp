@@ -134,11 +134,11 @@ struct LayeredPicture {
     u16 layer;
 };
 // Kept by chord index: C, F, G, Am, Dm, Em.
-constexpr LayeredPicture kChordPictures[6] = {{"Mu_CChord.bmc", 1105},  {"Mu_FChord.bmc", 1104},
-                                              {"Mu_GChord.bmc", 1103},  {"Mu_AMChord.bmc", 1102},
-                                              {"Mu_DMChord.bmc", 1101}, {"Mu_EMChord.bmc", 1100}};
+constexpr LayeredPicture kChordPictures[kChordCount] = {{"Mu_CChord.bmc", 1105},  {"Mu_FChord.bmc", 1104},
+                                                        {"Mu_GChord.bmc", 1103},  {"Mu_AMChord.bmc", 1102},
+                                                        {"Mu_DMChord.bmc", 1101}, {"Mu_EMChord.bmc", 1100}};
 // Made in this order, which is the order of the stage among equal layers.
-constexpr u32 kChordMakingOrder[6] = {2, 1, 0, 3, 5, 4};
+constexpr u32 kChordMakingOrder[kChordCount] = {2, 1, 0, 3, 5, 4};
 constexpr LayeredPicture kKeyPictures[kNoteCount] = {
     {"Mu_AKey.bmc", 1202},  {"Mu_BKey.bmc", 1203}, {"Mu_CKey.bmc", 1204}, {"Mu_DKey.bmc", 1207},
     {"Mu_EKey.bmc", 1206},  {"Mu_FKey.bmc", 1205}, {"Mu_GKey.bmc", 1204}, {"Mu_A2Key.bmc", 1203},

@@ -1,0 +1,389 @@
+// The maze screen on the test set through a holder that stands in for the entrance:
+// start and end, keys and zones, walking, objects, clues, events and one whole level.
+#include <gtest/gtest.h>
+
+#include "engine/core/SystemUtil.h"
+#include "engine/core/TextReader.h"
+#include "engine/display/DisplayLink.h"
+#include "engine/display/PaletteManager.h"
+#include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/AnimationBase.h"
+#include "engine/drawables/Caption.h"
+#include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/ImageButton.h"
+#include "engine/sound/SoundChannelManager.h"
+#include "game/cave/FrameSprite.h"
+#include "game/cave/model/CaveRules.h"
+#include "game/framework/App.h"
+#include "game/framework/GlowAnimSprite.h"
+#include "game/framework/PlayerDataFile.h"
+#include "platform/Codes.h"
+#include "tests/cave/CaveMazeRun.h"
+
+namespace {
+
+using platform::kVkDown;
+using platform::kVkLeft;
+using platform::kVkRight;
+using platform::kVkUp;
+
+constexpr Point kBackButton{60, 452};
+
+// Turns by keys until the maze faces dir, the short way.
+void FaceBy(CaveMazeRun& run, i16 dir) {
+    CaveMaze& m = run.maze->maze;
+    while (m.facing != dir) run.Key(TurnDirection(m.facing, -1) == dir ? kVkLeft : kVkRight);
+}
+
+// The first facing at the player's cell whose side is accepted.
+i16 FacingWhere(CaveMaze& m, const std::function<bool(u8)>& accept) {
+    for (i16 d = 0; d < 4; ++d) {
+        if (accept(GetCellSide(m.grid, m.x, m.y, d, 0, d))) return d;
+    }
+    return -1;
+}
+
+Point Centre(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)}; }
+
+TEST(CaveMazeStartTest, MusicStartsAndTheTimersFallInTheirRanges) {
+    CaveMazeRun run;
+    ASSERT_TRUE(run.OnMaze());
+    EXPECT_TRUE(run.log.Asked("CV_Music.afc"));
+    EXPECT_EQ(TheApp()->musicId, 24111);
+    EXPECT_TRUE(run.maze->inputEnabled);
+    // Each timer is noted when it fires: its id changes when it is posted again.
+    struct Timer {
+        const char* name;
+        u16 CaveMazeScreen::*id;
+        double low, high;
+    };
+    const Timer timers[] = {{"ambient 200", &CaveMazeScreen::ambientTimer, 3, 15},
+                            {"creature 206", &CaveMazeScreen::creatureTimer, 3, 15},
+                            {"visor 208", &CaveMazeScreen::visorTimer, 3, 15},
+                            {"wander 202", &CaveMazeScreen::wanderTimer, 8, 20}};
+    const double start = GetSeconds();
+    u16 first[4];
+    double firedAt[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        first[i] = run.maze->*timers[i].id;
+        ASSERT_NE(first[i], 0) << timers[i].name;
+    }
+    run.driver.RunUntil(
+        [&] {
+            bool all = true;
+            for (int i = 0; i < 4; ++i) {
+                if (firedAt[i] < 0 && run.maze->*timers[i].id != first[i]) firedAt[i] = GetSeconds() - start;
+                all = all && firedAt[i] >= 0;
+            }
+            return all;
+        },
+        5000);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_GE(firedAt[i], timers[i].low - 0.6) << timers[i].name;
+        EXPECT_LE(firedAt[i], timers[i].high + 0.5) << timers[i].name;
+    }
+}
+
+TEST(CaveMazeStartTest, TheIntroductionPlaysOnceAndIsRemembered) {
+    CaveMazeRun run({.heardIntro = false});
+    ASSERT_TRUE(run.OnMaze());
+    PlayerDataFile* player = TheApp()->playerFile;
+    std::vector<u32> glowFrames;
+    ASSERT_TRUE(run.driver.RunUntil(
+        [&] {
+            if (run.maze->voiceStep >= kCaveVoiceIntro &&
+                (glowFrames.empty() || glowFrames.back() != run.maze->introGlow->GetFrame())) {
+                glowFrames.push_back(run.maze->introGlow->GetFrame());
+            }
+            return player->Has(FourCC("CVBC"));
+        },
+        20000));
+    EXPECT_EQ(run.log.AskedAmong({"CVIntro10", "CVIntro11", "CVIntro12", "CVIntro17"}),
+              (std::vector<std::string>{"CVIntro10", "CVIntro11", "CVIntro12", "CVIntro17"}));
+    EXPECT_EQ(glowFrames, (std::vector<u32>{0, 1, 2}));
+    EXPECT_FALSE(run.maze->introGlow->IsShown());
+
+    // The next level has no introduction.
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    ASSERT_TRUE(run.RunUntilPopped());
+    const size_t mark = run.log.Mark();
+    run.holder->PushLevel();
+    run.Settle();
+    run.Run(3.0);
+    EXPECT_FALSE(run.log.Asked("CVIntro10", mark));
+}
+
+TEST(CaveMazeStartTest, ThreeLevelsInARowGiveThePaletteSlotsBack) {
+    CaveMazeRun run;
+    PaletteManager* palettes = DisplayPaletteManager();
+    ASSERT_TRUE(run.OnMaze());
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    ASSERT_TRUE(run.RunUntilPopped());
+    std::vector<u32> counts;
+    for (u32 slot = 0; slot < 100; ++slot) counts.push_back(palettes->GetRefCount(slot));
+    for (u32 door : {1u, 2u}) {
+        run.holder->door = door;
+        run.holder->PushLevel();
+        run.Settle();
+        ASSERT_TRUE(run.OnMaze());
+        EXPECT_EQ(run.maze->difficulty, door);
+        run.ClickAt(kBackButton.x, kBackButton.y);
+        ASSERT_TRUE(run.RunUntilPopped());
+        EXPECT_EQ(run.holder->results.back(), 0);
+    }
+    // Slot 0 is the display's, which every fade-in installs again.
+    for (u32 slot = 1; slot < 100; ++slot) EXPECT_EQ(palettes->GetRefCount(slot), counts[slot]) << "slot " << slot;
+}
+
+TEST(CaveMazeInputTest, KeysTurnAndStepAndDoNothingWithInputOff) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    const i16 facing = m.facing;
+    run.Key(kVkRight);
+    EXPECT_EQ(m.facing, TurnDirection(facing, 1));
+    run.Key(kVkLeft);
+    EXPECT_EQ(m.facing, facing);
+
+    run.maze->inputEnabled = 0;
+    const Point at{m.x, m.y};
+    for (u32 key : {kVkLeft, kVkRight, kVkUp, kVkDown}) run.Key(key);
+    EXPECT_EQ(m.facing, facing);
+    EXPECT_EQ((Point{m.x, m.y}), at);
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    run.Run(1.0);
+    EXPECT_TRUE(run.OnMaze());
+    EXPECT_TRUE(run.holder->results.empty());
+}
+
+TEST(CaveMazeInputTest, CursorZonesFollowThePointer) {
+    CaveMazeRun run({.door = 2});
+    CaveMaze& m = run.maze->maze;
+    // A wall ahead, so that the middle of the view steps forward.
+    const i16 wall = FacingWhere(m, [](u8 c) { return c == kSideWall; });
+    ASSERT_GE(wall, 0);
+    FaceBy(run, wall);
+    struct Case {
+        Point p;
+        i16 zone;
+    };
+    const Case cases[] = {{{20, 200}, kCaveZoneNone},  {{600, 460}, kCaveZoneNone},  {{300, 400}, kCaveZoneBack},
+                          {{200, 200}, kCaveZoneLeft}, {{450, 200}, kCaveZoneRight}, {{320, 100}, kCaveZoneForward}};
+    for (const Case& c : cases) {
+        run.driver.MoveMouse(c.p.x, c.p.y);
+        run.driver.Step(2);
+        EXPECT_EQ(run.maze->cursorZone, c.zone) << c.p.x << "," << c.p.y;
+        if (c.zone == kCaveZoneLeft) {
+            EXPECT_EQ(run.maze->mazeCursor->GetFrame(), u32(kCaveZoneLeft));
+        }
+    }
+    // In the orange and red caves the forward cursor shows the facing.
+    const u32 facingFrames[4] = {0, 2, 1, 3};
+    run.driver.MoveMouse(320, 100);
+    run.driver.Step(2);
+    EXPECT_EQ(run.maze->mazeCursor->GetFrame(), facingFrames[m.facing]);
+}
+
+TEST(CaveMazeWalkTest, AWallBumpsAndAStepMovesWithItsFootsteps) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    const i16 wall = FacingWhere(m, [](u8 c) { return c == kSideWall; });
+    ASSERT_GE(wall, 0);
+    FaceBy(run, wall);
+    const Point at{m.x, m.y};
+    size_t mark = run.log.Mark();
+    run.Key(kVkUp);
+    EXPECT_EQ((Point{m.x, m.y}), at);
+    EXPECT_EQ(run.log.AskedAmong({"#3000", "#3030", "#3032", "#3034", "#3036", "#3038"}, mark),
+              std::vector<std::string>{"#3000"});
+
+    const i16 open = FacingWhere(m, IsOpenSide);
+    ASSERT_GE(open, 0);
+    FaceBy(run, open);
+    mark = run.log.Mark();
+    run.Key(kVkUp);
+    Point next = at;
+    StepDirection(next, open);
+    EXPECT_EQ((Point{m.x, m.y}), next);
+    std::vector<std::string> steps;
+    for (int i = 3030; i < 3040; ++i) steps.push_back("#" + std::to_string(i));
+    const std::vector<std::string> played = run.log.AskedAmong(steps, mark);
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(std::stoi(played[1].substr(1)), std::stoi(played[0].substr(1)) + 1);
+    EXPECT_EQ((std::stoi(played[0].substr(1)) - 3030) % 2, 0);
+}
+
+TEST(CaveMazeWalkTest, TheNeedleTurnsTheShortWayAndTheVisorNamesTheFacing) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    FaceBy(run, kNorth);
+    struct Case {
+        u32 key;
+        u32 first, last;
+        i32 mode;
+        const char* word;
+    };
+    const Case cases[] = {{kVkLeft, 6, 8, kPlayBackwardOnce, "west"},
+                          {kVkRight, 6, 8, kPlayOnce, "north"},
+                          {kVkRight, 0, 2, kPlayOnce, "east"}};
+    for (const Case& c : cases) {
+        run.Key(c.key);
+        u32 first = 0, last = 0, delay = 0;
+        i32 mode = 0;
+        run.maze->needle->GetPlay(&first, &last, &delay, &mode);
+        EXPECT_EQ(first, c.first) << c.word;
+        EXPECT_EQ(last, c.last) << c.word;
+        EXPECT_EQ(mode, c.mode) << c.word;
+        EXPECT_STREQ(run.maze->visorTexts[2].CStr(), c.word);
+    }
+    EXPECT_EQ(m.facing, kEast);
+    EXPECT_TRUE(run.maze->hasTurned);
+}
+
+TEST(CaveMazeWalkTest, StepsBackThroughTheWayOutLeaveTheLevel) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    const i16 out = FacingWhere(m, [](u8 c) { return c == kSideWayOut; });
+    ASSERT_GE(out, 0);
+    FaceBy(run, TurnDirection(out, 2));
+    run.Key(kVkDown);
+    ASSERT_TRUE(run.RunUntilPopped());
+    EXPECT_EQ(run.holder->results.back(), 0);
+}
+
+// A child following the clues: walks every run of the main path by keys and at a door
+// clicks each group's markers in an order its rule takes.
+class LevelWalker {
+  public:
+    explicit LevelWalker(CaveMazeRun& run) : run_(run), m_(run.maze->maze) {}
+
+    void Walk() {
+        CaveFloorFile file;
+        std::string why;
+        TextReader reader(FourCC("CAVE"), CaveFloorFileName(m_.caveNumber, m_.floor).CStr());
+        ASSERT_TRUE(ReadCaveFloor(reader, &file, &why)) << why;
+        for (const CavePathRun& r : file.path) {
+            FaceBy(run_, r.dir);
+            for (i32 i = 0; i < r.count; ++i) {
+                if (IsObjectSide(m_.SideAhead())) OpenDoor();
+                if (!run_.maze->inputEnabled) return;
+                ASSERT_TRUE(IsOpenSide(m_.SideAhead())) << "blocked at " << m_.x << "," << m_.y;
+                run_.Key(kVkUp);
+                steps++;
+            }
+        }
+    }
+
+    int steps = 0;
+    int markerClicks = 0;
+
+  private:
+    void OpenDoor() {
+        CaveCell* cell = m_.PlayerCell();
+        for (i8 g : {cell->firstGroup, cell->secondGroup}) {
+            if (g < 0 || !run_.maze->inputEnabled) continue;
+            PuzzleGroup& group = m_.groups[g];
+            while (!group.solved) {
+                u32 i = 0;
+                while (i < group.markerCount && (group.markerDone[i] || !AcceptMarker(group, i).accepted)) ++i;
+                ASSERT_LT(i, group.markerCount);
+                const Point p = Centre(*run_.maze->markers[group.markers[i]]->GetBounds());
+                run_.ClickAt(p.x, p.y);
+                ++markerClicks;
+                ASSERT_TRUE(group.markerDone[i]) << "marker " << i << " not taken";
+            }
+        }
+    }
+
+    CaveMazeRun& run_;
+    CaveMaze& m_;
+};
+
+TEST(CaveMazeLevelTest, TheFirstGreenLevelIsWalkedToTheGemAndWon) {
+    CaveMazeRun run;
+    const size_t mark = run.log.Mark();
+    LevelWalker walker(run);
+    walker.Walk();
+    EXPECT_GT(walker.markerClicks, 0);
+    EXPECT_EQ(run.maze->levelWon, 1);
+    EXPECT_FALSE(run.maze->inputEnabled);
+    EXPECT_EQ(run.maze->ambientTimer, 0);
+    EXPECT_TRUE(run.log.Asked("#3005", mark));
+    ASSERT_NE(run.maze->gemMagic, nullptr);
+    ASSERT_TRUE(run.RunUntilPopped(30000));
+    EXPECT_EQ(run.holder->results.back(), 1);
+    EXPECT_EQ(run.log.AskedAmong({"CVOnPath1", "CVOnPath2", "CVOnPath3"}, mark).size(), 1u);
+    EXPECT_TRUE(run.log.Asked("#3008", mark));
+    EXPECT_EQ(run.log.misses, std::vector<std::string>{}) << "asked and missed";
+}
+
+TEST(CaveMazeClueTest, ClueLinesShowTheirPageInTheTwoColours) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    ASSERT_GT(m.clueCount, 0u);
+    u32 shown = 0;
+    for (u32 k = 0; k < kCaveClueLines; ++k) {
+        if (run.maze->clueCaptions[k]->Text().Length() == 0) continue;
+        ++shown;
+        const bool current = k + 0 == m.currentClue;
+        EXPECT_EQ(run.maze->clueCaptions[k]->GetTextColor(), current ? 252 : 233) << "line " << k;
+    }
+    EXPECT_EQ(shown, std::min(m.sectionClueCounts[m.currentSection], kCaveClueLines));
+    // A clicked line plays its own line.
+    const Point p = Centre(*run.maze->clueLines[0]->GetBounds());
+    const size_t mark = run.log.Mark();
+    run.ClickAt(p.x, p.y);
+    EXPECT_TRUE(run.log.Asked(m.clues[0].text, mark));
+    EXPECT_EQ(run.maze->voiceStep, u32(kCaveVoiceClue));
+}
+
+TEST(CaveMazeClueTest, AFloorThatDidNotLoadIsNeverWon) {
+    CaveMazeRun run;
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    ASSERT_TRUE(run.RunUntilPopped());
+    // No level file of this number.
+    run.holder->level = 90;
+    run.holder->PushLevel();
+    run.Settle();
+    ASSERT_TRUE(run.OnMaze());
+    EXPECT_FALSE(run.maze->maze.mazeLoaded);
+    EXPECT_EQ(run.maze->needle, nullptr);
+    for (u32 key : {kVkLeft, kVkUp, kVkRight}) run.Key(key);
+    EXPECT_FALSE(run.maze->levelWon);
+    EXPECT_TRUE(run.maze->inputEnabled);
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    ASSERT_TRUE(run.RunUntilPopped());
+}
+
+TEST(CaveMazeEventTest, TheVisorLabelIsANameOrEightLetters) {
+    CaveMazeRun run;
+    const u16 first = run.maze->visorTimer;
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.maze->visorTimer != first; }, 5000));
+    const std::string label = run.maze->visorTexts[0].CStr();
+    const bool named = label == "rasmel" || label == "splinter" || label == "toblin";
+    const bool letters =
+        label.size() == 8 && std::all_of(label.begin(), label.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    EXPECT_TRUE(named || letters) << label;
+    EXPECT_EQ(run.maze->visorLines[0]->GetImage()->GetFrameCount(), 18u);
+}
+
+TEST(CaveMazeEventTest, WithAWallAheadTheNearestCreatureNeverShows) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    FaceBy(run, FacingWhere(m, [](u8 c) { return c == kSideWall; }));
+    bool nearestSeen = false;
+    int shows = 0;
+    for (int round = 0; round < 40 && shows < 12; ++round) {
+        Event e = MakeEvent(run.maze, run.maze, kCaveCreatureEvent);
+        run.maze->HandleEvent(&e);
+        for (u32 c = 0; c < kCaveCreatures; ++c) {
+            if (!run.maze->creatures[c]->IsShown()) continue;
+            nearestSeen = nearestSeen || c == 0 || c == 4;
+            ++shows;
+            run.maze->creatures[c]->Hide(false);
+        }
+    }
+    EXPECT_GT(shows, 0);
+    EXPECT_FALSE(nearestSeen);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/AnimationBase.h"
 #include "engine/drawables/Stage.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/cave/CaveMazeScreen.h"
@@ -69,6 +70,14 @@ u16 OpeningSound(u8 kind) {
 
 }  // namespace
 
+Rect ShownFrameRect(AnimSprite* sprite) {
+    AnimationBase* image = sprite->GetImage();
+    if (!image) return Rect{0, 0, 0, 0};
+    sprite->GetBounds();  // puts the image on the sprite's frame and place
+    const Rect* r = image->GetFrameRect(-1);
+    return r ? *r : Rect{0, 0, 0, 0};
+}
+
 void CaveMazeScreen::RemoveMarkers() {
     for (AnimSprite* m : markers) {
         if (stage) stage->RemoveDrawable(m, 1);
@@ -114,8 +123,9 @@ void CaveMazeScreen::ActOnObjectAhead(Point click) {
     PuzzleGroup& group = maze.groups[g];
     // A marker number without a sprite can never be under the click.
     const i32 taken = TakeMarker(group, [&](u8 marker) {
-        return marker < markers.size() && markers[marker]->GetBounds() &&
-               PointInRect(&click, markers[marker]->GetBounds());
+        if (marker >= markers.size()) return false;
+        const Rect r = ShownFrameRect(markers[marker]);
+        return PointInRect(&click, &r);
     });
     if (taken < 0) return;
     PlaySound(MarkerSound(cell->objectKind, maze.caveNumber, g == cell->firstGroup));

@@ -239,5 +239,9 @@ class CaveMazeScreen : public Screen {
     void RemoveMarkers();
 };
 
+// The rectangle of the frame a sprite shows, shown or not (its bounds span every
+// frame of the animation it shares).
+Rect ShownFrameRect(AnimSprite* sprite);
+
 // "CVOnPath3" and the like: the key with its last digit, or its last two, replaced by n.
 String NumberedKey(const char* key, u32 n);

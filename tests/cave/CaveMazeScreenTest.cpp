@@ -10,6 +10,7 @@
 #include "engine/drawables/AnimationBase.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/Font.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/cave/FrameSprite.h"
@@ -275,6 +276,7 @@ class LevelWalker {
 
     int steps = 0;
     int markerClicks = 0;
+    int refusals = 0;
 
   private:
     void OpenDoor() {
@@ -282,11 +284,12 @@ class LevelWalker {
         for (i8 g : {cell->firstGroup, cell->secondGroup}) {
             if (g < 0 || !run_.maze->inputEnabled) continue;
             PuzzleGroup& group = m_.groups[g];
+            TryARefusedMarker(group);
             while (!group.solved) {
                 u32 i = 0;
                 while (i < group.markerCount && (group.markerDone[i] || !AcceptMarker(group, i).accepted)) ++i;
                 ASSERT_LT(i, group.markerCount);
-                const Point p = Centre(*run_.maze->markers[group.markers[i]]->GetBounds());
+                const Point p = Centre(ShownFrameRect(run_.maze->markers[group.markers[i]]));
                 run_.ClickAt(p.x, p.y);
                 ++markerClicks;
                 ASSERT_TRUE(group.markerDone[i]) << "marker " << i << " not taken";
@@ -294,16 +297,59 @@ class LevelWalker {
         }
     }
 
+    // A click on a marker that the rule refuses, where no other marker lies, takes
+    // nothing and shows nothing.
+    void TryARefusedMarker(PuzzleGroup& group) {
+        for (u32 i = 0; i < group.markerCount; ++i) {
+            if (group.markerDone[i] || AcceptMarker(group, i).accepted) continue;
+            AnimSprite* marker = run_.maze->markers[group.markers[i]];
+            Point p;
+            if (!PointOnlyIn(group, i, &p)) continue;
+            run_.ClickAt(p.x, p.y);
+            EXPECT_FALSE(group.markerDone[i]);
+            EXPECT_FALSE(marker->IsShown()) << "refused marker " << i;
+            ++refusals;
+            return;
+        }
+    }
+
+    bool PointOnlyIn(const PuzzleGroup& group, u32 i, Point* out) {
+        const Rect r = ShownFrameRect(run_.maze->markers[group.markers[i]]);
+        for (i16 y = r.top; y < r.bottom; y = i16(y + 2)) {
+            for (i16 x = r.left; x < r.right; x = i16(x + 2)) {
+                Point p{x, y};
+                bool alone = true;
+                for (u32 k = 0; k < group.markerCount && alone; ++k) {
+                    const Rect other = ShownFrameRect(run_.maze->markers[group.markers[k]]);
+                    alone = k == i || !PointInRect(&p, &other);
+                }
+                if (alone) {
+                    *out = p;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
     CaveMazeRun& run_;
     CaveMaze& m_;
 };
 
-TEST(CaveMazeLevelTest, TheFirstGreenLevelIsWalkedToTheGemAndWon) {
-    CaveMazeRun run;
+struct LevelCase {
+    u32 door, level;
+    bool refuses;  // its first door has an in-order group
+};
+
+class CaveMazeLevelTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(CaveMazeLevelTest, TheLevelIsWalkedToTheGemAndWon) {
+    CaveMazeRun run({.door = GetParam().door, .level = GetParam().level});
     const size_t mark = run.log.Mark();
     LevelWalker walker(run);
     walker.Walk();
     EXPECT_GT(walker.markerClicks, 0);
+    EXPECT_EQ(walker.refusals > 0, GetParam().refuses);
     EXPECT_EQ(run.maze->levelWon, 1);
     EXPECT_FALSE(run.maze->inputEnabled);
     EXPECT_EQ(run.maze->ambientTimer, 0);
@@ -315,6 +361,9 @@ TEST(CaveMazeLevelTest, TheFirstGreenLevelIsWalkedToTheGemAndWon) {
     EXPECT_TRUE(run.log.Asked("#3008", mark));
     EXPECT_EQ(run.log.misses, std::vector<std::string>{}) << "asked and missed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, CaveMazeLevelTest,
+                         ::testing::Values(LevelCase{0, 0, false}, LevelCase{0, 3, true}, LevelCase{3, 1, false}));
 
 TEST(CaveMazeClueTest, ClueLinesShowTheirPageInTheTwoColours) {
     CaveMazeRun run;
@@ -336,6 +385,31 @@ TEST(CaveMazeClueTest, ClueLinesShowTheirPageInTheTwoColours) {
     EXPECT_EQ(run.maze->voiceStep, u32(kCaveVoiceClue));
 }
 
+TEST(CaveMazeClueTest, EachLineTakesItsWrappedHeightAndTwoThirdsOfALineMore) {
+    CaveMazeRun run;
+    const Font* font = run.maze->clueCaptions[0]->GetFont();
+    ASSERT_NE(font, nullptr);
+    const i16 h = font->GetHeader().lineHeight;
+    i16 y = 127;
+    for (u32 k = 0; k < kCaveClueLines && run.maze->clueCaptions[k]->Text().Length() > 0; ++k) {
+        const Rect r = *run.maze->clueLines[k]->GetBounds();
+        const u32 lines = font->WrapText(run.maze->clueCaptions[k]->Text().CStr(), 107, 90000000);
+        EXPECT_EQ(r.left, 18);
+        EXPECT_EQ(r.top, y) << "line " << k;
+        EXPECT_EQ(r.bottom - r.top, i32(lines) * h) << "line " << k;
+        y = i16(y + lines * h + (2 * h) / 3);
+    }
+}
+
+TEST(CaveMazeClueTest, AClickedLineWithoutAVoiceKeyIsTakenSilently) {
+    CaveMazeRun run;
+    run.maze->clueCaptions[0]->SetText("no such caption");
+    const Point p = Centre(*run.maze->clueLines[0]->GetBounds());
+    run.ClickAt(p.x, p.y);
+    EXPECT_EQ(run.maze->voiceStep, u32(kCaveVoiceNone));
+    EXPECT_FALSE(run.maze->IsVoicePlaying());
+}
+
 TEST(CaveMazeClueTest, AFloorThatDidNotLoadIsNeverWon) {
     CaveMazeRun run;
     run.ClickAt(kBackButton.x, kBackButton.y);
@@ -352,6 +426,54 @@ TEST(CaveMazeClueTest, AFloorThatDidNotLoadIsNeverWon) {
     EXPECT_TRUE(run.maze->inputEnabled);
     run.ClickAt(kBackButton.x, kBackButton.y);
     ASSERT_TRUE(run.RunUntilPopped());
+}
+
+TEST(CaveMazeEventTest, HelpNamesThePartUnderThePointer) {
+    CaveMazeRun run;
+    struct Case {
+        Point p;
+        const char* key;
+    };
+    const Case cases[] = {
+        {{530, 100}, "CVHComp"}, {{60, 300}, "CVHDire"}, {{560, 300}, "CVHMapp"}, {{60, 452}, "CVHExit"}};
+    for (const Case& c : cases) {
+        const size_t mark = run.log.Mark();
+        Point p = c.p;
+        EXPECT_TRUE(run.maze->HelpForItemAt(&p)) << c.key;
+        EXPECT_TRUE(run.log.Asked(c.key, mark)) << c.key;
+        run.maze->StopHelp();
+    }
+    Point nothing{320, 460};
+    EXPECT_FALSE(run.maze->HelpForItemAt(&nothing));
+}
+
+TEST(CaveMazeEventTest, WanderPromptsWaitOffTheFirstCellAndFollowThePath) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    const std::vector<std::string> prompts = {"CVOnPath1", "CVOnPath2", "CVOnPath3", "CVOnPath4", "CVOnPath5",
+                                              "CVOnPath6", "CVOnPath7", "CVOnPath8", "CVOnPath9", "CVOnPath10",
+                                              "CVLost1",   "CVLost2",   "CVLost3",   "CVLost4",   "CVLost5",
+                                              "CVLost6",   "CVLost7"};
+    Event wander = MakeEvent(run.maze, run.maze, kCaveWanderEvent);
+    size_t mark = run.log.Mark();
+    run.maze->HandleEvent(&wander);
+    EXPECT_TRUE(run.log.AskedAmong(prompts, mark).empty());
+    EXPECT_NE(run.maze->wanderTimer, 0);
+    // One step along the main path.
+    const i16 along = FacingWhere(m, [&](u8 c) { return IsOpenSide(c); });
+    FaceBy(run, along);
+    run.Key(kVkUp);
+    ASSERT_TRUE(m.PlayerCell()->onMainPath);
+    mark = run.log.Mark();
+    run.maze->voiceStep = kCaveVoiceCompass;  // a line of its own is pending
+    run.maze->HandleEvent(&wander);
+    EXPECT_TRUE(run.log.AskedAmong(prompts, mark).empty());
+    run.maze->voiceStep = kCaveVoiceNone;
+    run.maze->HandleEvent(&wander);
+    const std::vector<std::string> asked = run.log.AskedAmong(prompts, mark);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].rfind("CVOnPath", 0), 0u) << asked[0];
+    EXPECT_EQ(run.maze->voiceStep, u32(kCaveVoiceWander));
 }
 
 TEST(CaveMazeEventTest, TheVisorLabelIsANameOrEightLetters) {

@@ -257,23 +257,31 @@ class LevelWalker {
   public:
     explicit LevelWalker(CaveMazeRun& run) : run_(run), m_(run.maze->maze) {}
 
+    // From where the last call stopped.
     void Walk() {
         CaveFloorFile file;
         std::string why;
         TextReader reader(FourCC("CAVE"), CaveFloorFileName(m_.caveNumber, m_.floor).CStr());
         ASSERT_TRUE(ReadCaveFloor(reader, &file, &why)) << why;
-        for (const CavePathRun& r : file.path) {
+        for (; run_index_ < file.path.size(); ++run_index_, step_ = 0) {
+            const CavePathRun& r = file.path[run_index_];
             FaceBy(run_, r.dir);
-            for (i32 i = 0; i < r.count; ++i) {
-                if (IsObjectSide(m_.SideAhead())) OpenDoor();
+            for (; step_ < r.count; ++step_) {
+                if (IsObjectSide(m_.SideAhead())) {
+                    OpenDoor();
+                    if (stopAtFirstOpening) return;
+                }
                 if (!run_.maze->inputEnabled) return;
                 ASSERT_TRUE(IsOpenSide(m_.SideAhead())) << "blocked at " << m_.x << "," << m_.y;
+                if (steps == maxSteps) return;
                 run_.Key(kVkUp);
                 steps++;
             }
         }
     }
 
+    bool stopAtFirstOpening = false;
+    int maxSteps = -1;  // -1: no limit
     int steps = 0;
     int markerClicks = 0;
     int refusals = 0;
@@ -334,7 +342,82 @@ class LevelWalker {
 
     CaveMazeRun& run_;
     CaveMaze& m_;
+    size_t run_index_ = 0;
+    i32 step_ = 0;
 };
+
+// The first green level whose first floor has a door that does not guard the gem,
+// read from its file through the running program's resources.
+u32 LevelWithTwoDoors() {
+    for (u32 level = 0; level < 10; ++level) {
+        CaveFloorFile file;
+        std::string why;
+        TextReader reader(FourCC("CAVE"), CaveFloorFileName(7 + level, 1).CStr());
+        if (!ReadCaveFloor(reader, &file, &why)) continue;
+        // A floor with stairs down has no gem.
+        const size_t gemDoors = file.stairsDown.empty() ? 1 : 0;
+        if (file.objects.size() > gemDoors) return level;
+    }
+    ADD_FAILURE() << "no green level has a door before the gem's";
+    return 0;
+}
+
+// The maze of that level, reached through a first level left by the back button.
+void OpenTwoDoorLevel(CaveMazeRun& run) {
+    const u32 level = LevelWithTwoDoors();
+    run.ClickAt(kBackButton.x, kBackButton.y);
+    ASSERT_TRUE(run.RunUntilPopped());
+    run.holder->level = level;
+    run.holder->PushLevel();
+    run.Settle();
+}
+
+TEST(CaveMazeObjectTest, AnOpenedDoorSlidesApartForTwoSecondsThenTheClosingTicksRun) {
+    CaveMazeRun run;
+    OpenTwoDoorLevel(run);
+    LevelWalker walker(run);
+    walker.stopAtFirstOpening = true;
+    walker.Walk();
+    CaveMazeScreen& s = *run.maze;
+    ASSERT_GT(s.pieceCount, 0);
+    ASSERT_EQ(s.gemMagic, nullptr) << "the first door guards the gem";
+    const i32 ticks = s.openingTicks;
+    const Point start = s.pieces[0].sprite->GetPosition();
+    const CaveOpeningPiece first = s.pieces[0];
+    const double t0 = GetSeconds();
+    Point last = start;
+    ASSERT_TRUE(run.driver.RunUntil([&] {
+        if (s.pieceCount > 0) last = s.pieces[0].sprite->GetPosition();
+        return s.pieceCount == 0;
+    }));
+    const double took = GetSeconds() - t0;
+    EXPECT_GE(took, 2.0 - 2.0 / ticks - 0.1);
+    EXPECT_LE(took, 2.0 + 2.0 * 2.0 / ticks + 0.1);
+    // Every remaining tick moved the pieces one step.
+    const i32 moved = first.dx != 0 ? (last.x - start.x) / first.dx : (last.y - start.y) / first.dy;
+    EXPECT_GE(moved, ticks - 2);
+    EXPECT_LE(moved, ticks);
+    EXPECT_NE(s.openingTimer, 0) << "the closing ticks follow";
+    const size_t mark = run.log.Mark();
+    ASSERT_TRUE(run.driver.RunUntil([&] { return s.openingTimer == 0; }));
+    EXPECT_TRUE(run.log.AskedAmong({"CVOnPath1", "CVOnPath2", "CVOnPath3"}, mark).empty());
+    EXPECT_EQ(s.voiceStep, u32(kCaveVoiceNone));
+}
+
+TEST(CaveMazeObjectTest, WalkingOffEndsTheSlideAtOnce) {
+    CaveMazeRun run;
+    OpenTwoDoorLevel(run);
+    LevelWalker walker(run);
+    walker.stopAtFirstOpening = true;
+    walker.Walk();
+    CaveMazeScreen& s = *run.maze;
+    ASSERT_GT(s.pieceCount, 0);
+    ASSERT_TRUE(IsOpenSide(s.maze.SideAhead()));
+    run.Key(kVkUp);
+    EXPECT_EQ(s.pieceCount, 0);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return s.openingCell.x == kCaveNoOpening; }, 200));
+    EXPECT_NE(s.openingTimer, 0);
+}
 
 struct LevelCase {
     u32 door, level;
@@ -361,6 +444,36 @@ TEST_P(CaveMazeLevelTest, TheLevelIsWalkedToTheGemAndWon) {
     EXPECT_TRUE(run.log.Asked("#3008", mark));
     EXPECT_EQ(run.log.misses, std::vector<std::string>{}) << "asked and missed";
 }
+
+class CaveMazeGoldenTest : public ::testing::TestWithParam<bool> {
+  protected:
+    void Check(CaveMazeRun& run, const char* name) {
+        const std::string path = std::string(VINTREL_CAVE_DATA) + "/" + name + (GetParam() ? "565" : "555") + ".png";
+        run.driver.MatchGoldenFrame(path);
+    }
+};
+
+TEST_P(CaveMazeGoldenTest, TheStartAStepAndTheOpenedGem) {
+    CaveMazeRun run({.is565 = GetParam()});
+    // The visor's lines have typed out.
+    run.driver.MoveMouse(320, 470);
+    run.Run(1.5);
+    Check(run, "CaveMazeStart");
+    LevelWalker walker(run);
+    walker.maxSteps = 1;
+    walker.Walk();
+    run.driver.MoveMouse(320, 470);
+    run.Run(0.5);
+    Check(run, "CaveMazeStep");
+    walker.maxSteps = -1;
+    walker.Walk();
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.maze->pieceCount == 0; }));
+    run.driver.MoveMouse(320, 470);
+    run.driver.Step(3);
+    Check(run, "CaveMazeGem");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CaveMazeGoldenTest, ::testing::Bool());
 
 INSTANTIATE_TEST_SUITE_P(Levels, CaveMazeLevelTest,
                          ::testing::Values(LevelCase{0, 0, false}, LevelCase{0, 3, true}, LevelCase{3, 1, false}));

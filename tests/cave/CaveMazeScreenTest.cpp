@@ -2,6 +2,8 @@
 // start and end, keys and zones, walking, objects, clues, events and one whole level.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TextReader.h"
 #include "engine/display/DisplayLink.h"
@@ -268,6 +270,7 @@ class LevelWalker {
             FaceBy(run_, r.dir);
             for (; step_ < r.count; ++step_) {
                 if (IsObjectSide(m_.SideAhead())) {
+                    if (checkDoorHelp) CheckDoorHelp();
                     OpenDoor();
                     if (stopAtFirstOpening) return;
                 }
@@ -278,9 +281,12 @@ class LevelWalker {
                 steps++;
             }
         }
+        // A floor with stairs ends in front of them.
+        if (m_.SideAhead() == kSideStairsDown) run_.Key(kVkUp);
     }
 
     bool stopAtFirstOpening = false;
+    bool checkDoorHelp = false;
     int maxSteps = -1;  // -1: no limit
     int steps = 0;
     int markerClicks = 0;
@@ -319,6 +325,15 @@ class LevelWalker {
             ++refusals;
             return;
         }
+    }
+
+    void CheckDoorHelp() {
+        checkDoorHelp = false;
+        Point p = Centre(*run_.maze->doorSprites[0]->GetVisibleBounds());
+        const size_t mark = run_.log.Mark();
+        EXPECT_TRUE(run_.maze->HelpForItemAt(&p));
+        EXPECT_TRUE(run_.log.Asked("CVHDoor", mark));
+        run_.maze->StopHelp();
     }
 
     bool PointOnlyIn(const PuzzleGroup& group, u32 i, Point* out) {
@@ -430,7 +445,9 @@ TEST_P(CaveMazeLevelTest, TheLevelIsWalkedToTheGemAndWon) {
     CaveMazeRun run({.door = GetParam().door, .level = GetParam().level});
     const size_t mark = run.log.Mark();
     LevelWalker walker(run);
+    walker.checkDoorHelp = true;
     walker.Walk();
+    EXPECT_FALSE(walker.checkDoorHelp) << "no door was met";
     EXPECT_GT(walker.markerClicks, 0);
     EXPECT_EQ(walker.refusals > 0, GetParam().refuses);
     EXPECT_EQ(run.maze->levelWon, 1);
@@ -471,6 +488,66 @@ TEST_P(CaveMazeGoldenTest, TheStartAStepAndTheOpenedGem) {
     run.driver.MoveMouse(320, 470);
     run.driver.Step(3);
     Check(run, "CaveMazeGem");
+    Point gem = Centre(*run.maze->gemSprite->GetVisibleBounds());
+    const size_t mark = run.log.Mark();
+    EXPECT_TRUE(run.maze->HelpForItemAt(&gem));
+    EXPECT_TRUE(run.log.Asked("CVHGemC", mark));
+}
+
+TEST(CaveMazeWalkTest, StairsDownAndBackUpKeepTheFirstFloorAsItWasLeft) {
+    CaveMazeRun run({.level = 4});
+    CaveMaze& m = run.maze->maze;
+    LevelWalker walker(run);
+    walker.Walk();
+    ASSERT_EQ(m.floor, 2);
+    EXPECT_TRUE(m.floorVisited[0]);
+    const CaveGrid left = m.savedGrids[0];
+    // The stairs up are behind the player who came down.
+    const i16 up = FacingWhere(m, [](u8 c) { return c == kSideStairsUp; });
+    ASSERT_GE(up, 0);
+    FaceBy(run, TurnDirection(up, 2));
+    const i16 before = m.facing;
+    run.Key(kVkDown);
+    ASSERT_EQ(m.floor, 1);
+    // The needle runs from the old facing to the new one, backwards when the new one
+    // has the smaller number.
+    u32 first = 0, last = 0, delay = 0;
+    i32 mode = 0;
+    run.maze->needle->GetPlay(&first, &last, &delay, &mode);
+    const u32 a = u32(2 * before), b = u32(2 * m.facing);
+    EXPECT_EQ(first, std::min(a, b));
+    EXPECT_EQ(last, std::max(a, b));
+    EXPECT_EQ(mode, before <= m.facing ? kPlayOnce : kPlayBackwardOnce);
+    // Only what the view marks on arrival may differ.
+    for (i16 i = 0; i < kCaveCellCount; ++i) {
+        CaveCell was = left[size_t(i)];
+        CaveCell now = m.grid[size_t(i)];
+        was.seen = now.seen = 0;
+        was.visited = now.visited = 0;
+        EXPECT_EQ(was, now) << "cell " << i;
+        EXPECT_TRUE(!left[size_t(i)].seen || m.grid[size_t(i)].seen) << "cell " << i;
+    }
+    const char* const words[4] = {"north", "east", "south", "west"};
+    EXPECT_STREQ(run.maze->visorTexts[2].CStr(), words[m.facing & 3]);
+}
+
+TEST(CaveMazeEventTest, AmbientSoundsArePannedToAnOpenSide) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    Event ambient = MakeEvent(run.maze, run.maze, kCaveAmbientEvent);
+    std::set<i16> pans;
+    for (int i = 0; i < 30; ++i) {
+        const size_t mark = run.log.Mark();
+        run.maze->HandleEvent(&ambient);
+        bool named = false;
+        for (int n = 1; n <= 7; ++n) named = named || run.log.Asked("CV_Ambient" + std::to_string(n) + ".afc", mark);
+        EXPECT_TRUE(named);
+        ASSERT_TRUE(TheApp()->soundChannels->IsSoundPlaying(3023));
+        pans.insert(TheApp()->soundChannels->GetSoundPan(3023));
+    }
+    const bool eastOpen = IsOpenSide(GetCellSide(m.grid, m.x, m.y, kEast, 0, kEast));
+    for (i16 pan : pans) EXPECT_TRUE(pan == 0 || pan == -100 || (pan == 100 && eastOpen)) << pan;
+    EXPECT_TRUE(pans.count(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CaveMazeGoldenTest, ::testing::Bool());

@@ -600,6 +600,40 @@ TEST(CaveMazeClueTest, AClickedLineWithoutAVoiceKeyIsTakenSilently) {
     EXPECT_FALSE(run.maze->IsVoicePlaying());
 }
 
+TEST(CaveMazeClueTest, ALastSectionBlanksTheLinesItDoesNotUse) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    ASSERT_GE(m.clueCount, 2u);
+    // The last clue alone in a section of its own.
+    m.sectionClueCounts[0] = m.clueCount - 1;
+    m.sectionClueCounts[1] = 1;
+    m.currentSection = 1;
+    run.maze->ShowClues();
+    EXPECT_GT(run.maze->clueCaptions[0]->Text().Length(), 0u);
+    for (u32 k = 1; k < kCaveClueLines; ++k) EXPECT_EQ(run.maze->clueCaptions[k]->Text().Length(), 0u) << k;
+}
+
+TEST(CaveMazeClueTest, AListDoneWithoutTheGemGivesInputBack) {
+    CaveMazeRun run;
+    CaveMaze& m = run.maze->maze;
+    const i16 wall = FacingWhere(m, [](u8 c) { return c == kSideWall; });
+    ASSERT_GE(wall, 0);
+    FaceBy(run, wall);
+    // A list that ends here, as no file of our generator's does.
+    ClueEntry& last = m.clues[m.currentClue];
+    last.x = m.x;
+    last.y = m.y;
+    last.facing = wall;
+    last.group = -1;
+    m.clueCount = m.currentClue + 1;
+    run.Key(kVkUp);
+    EXPECT_EQ(run.maze->levelWon, 1);
+    EXPECT_EQ(run.maze->ambientTimer, 0);
+    EXPECT_TRUE(run.maze->inputEnabled);
+    run.Key(kVkRight);
+    EXPECT_EQ(m.facing, TurnDirection(wall, 1));
+}
+
 TEST(CaveMazeClueTest, AFloorThatDidNotLoadIsNeverWon) {
     CaveMazeRun run;
     run.ClickAt(kBackButton.x, kBackButton.y);
@@ -686,10 +720,14 @@ TEST(CaveMazeEventTest, WithAWallAheadTheNearestCreatureNeverShows) {
     int shows = 0;
     for (int round = 0; round < 40 && shows < 12; ++round) {
         Event e = MakeEvent(run.maze, run.maze, kCaveCreatureEvent);
+        const size_t mark = run.log.Mark();
         run.maze->HandleEvent(&e);
         for (u32 c = 0; c < kCaveCreatures; ++c) {
             if (!run.maze->creatures[c]->IsShown()) continue;
             nearestSeen = nearestSeen || c == 0 || c == 4;
+            if (c >= 4) {
+                EXPECT_TRUE(run.log.Asked("#3028", mark)) << "frog " << c;
+            }
             ++shows;
             run.maze->creatures[c]->Hide(false);
         }

@@ -108,7 +108,6 @@ constexpr i16 kPanFull = 100;
 constexpr u8 kLineColour = 243;
 constexpr int kIntroPosition = 3;
 constexpr double kFadeInSeconds = 0.5;
-constexpr u32 kEntranceDistance = 100;  // cave numbers start at 7
 
 void AddStill(Stage* stage, Sprite* s) {
     if (s) stage->AddDrawable(s, 0);

@@ -82,6 +82,8 @@ class TNScreen : public Screen {
     void CreatePieces();
     void ClearPuzzle();
     void PrepareSolvedView();
+    // A name missing from the list counts as empty.
+    std::string PuzzleName(u32 index) const;
     bool AllPuzzlesSolved() const { return progress.AllSolved(); }
     // A new layer glides or a view dissolves: clicks, commands and view changes wait.
     bool IsBusy() const { return slideTimer != 0 || viewSnapshot != nullptr; }
@@ -177,8 +179,6 @@ class TNScreen : public Screen {
     void StartReveal(AnimSprite* reveal);
     // Reveal of string `index` up to its first '|', over `text`.
     AnimSprite* MakeReveal(WrapText* text, u32 index, u32 doneEvent);
-    // A name missing from the list counts as empty.
-    std::string PuzzleName(u32 index) const;
     void PlaySound(u16 id);
     void CancelTimer(u16& timer);
     u32 Level() const { return difficulty; }

@@ -363,8 +363,6 @@ bool TNScreen::HandleEvent(Event* event) {
         return true;
     }
     switch (type) {
-        case kScreenCertificatePressed:
-            return true;
         case kScreenBackPressed:
             if (inputEnabled) LeaveFor(new ActivitySelectScreen(kScreenPuzzle, 0));
             return true;

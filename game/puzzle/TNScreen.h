@@ -81,6 +81,9 @@ class TNScreen : public Screen {
     void CreateOutline();
     void CreatePieces();
     void ClearPuzzle();
+    // Fresh layers from the first piece layer up, in the pile's order, with nextLayer
+    // above them all.
+    void RenumberPieces();
     void PrepareSolvedView();
     // A name missing from the list counts as empty.
     std::string PuzzleName(u32 index) const;

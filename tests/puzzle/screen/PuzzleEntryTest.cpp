@@ -136,6 +136,7 @@ TEST(PuzzleEntry, TheBackButtonLeadsToTheHub) {
     auto* hub = dynamic_cast<ActivitySelectScreen*>(run.driver.CurrentScreen());
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->fromScreenId, kScreenPuzzle);
+    EXPECT_EQ(hub->skipIntro, 0);
 }
 
 TEST(PuzzleEntry, LeavingReleasesTheSlotsAndFonts) {

@@ -208,4 +208,31 @@ TEST(PuzzleViews, TheIdleTickIsArmedOnThePuzzleViewAndCancelledOffIt) {
     EXPECT_FALSE(run.driver.app()->timerQueue->CancelEvent(idle));
 }
 
+TEST(PuzzleViews, RenumberingKeepsThePileAndStartsAgainFromTheBottom) {
+    PuzzleScreenRun run(Slow());
+    TNScreen* screen = run.Screen();
+    run.Command(kTNFirstThumbnail + 5);
+    const std::vector<TangramPiece*> pile(screen->pieces.begin(), screen->pieces.end());
+    const i16 high[] = {31799, 31700, 5000, 4000, 3000, 1500, 900};
+    for (size_t i = 0; i < pile.size(); ++i) pile[i]->SetLayer(high[i]);
+    screen->nextLayer = 31800;
+    screen->RenumberPieces();
+    EXPECT_EQ(std::vector<TangramPiece*>(screen->pieces.begin(), screen->pieces.end()), pile);
+    for (size_t i = 0; i < pile.size(); ++i) EXPECT_EQ(pile[i]->layer, i16(905 - i));
+    EXPECT_EQ(screen->nextLayer, 906);
+}
+
+TEST(PuzzleViews, AThumbnailCutsTheIntroductionShortAndEndsTheReminders) {
+    PuzzleSetup setup = Slow();
+    setup.firstTime = true;
+    PuzzleScreenRun run(setup);
+    TNScreen* screen = run.Screen();
+    ASSERT_EQ(screen->voiceState, 3u);
+    EXPECT_EQ(screen->reminderArmed, 1);
+    run.Command(kTNFirstThumbnail + 5);
+    EXPECT_EQ(screen->voiceState, 0u);
+    EXPECT_FALSE(screen->IsVoicePlaying());
+    EXPECT_EQ(screen->reminderArmed, 0);
+}
+
 }  // namespace

@@ -51,7 +51,6 @@ constexpr u32 kLevelSlot = 2;
 constexpr u32 kOutlineSlot = 6;
 constexpr u32 kChooserSlot = 7;
 constexpr u32 kGlowSlot = 97;
-constexpr u32 kFirstPuzzleSlot = 20;
 struct ScreenPalette {
     u32 slot;
     const char* name;
@@ -67,7 +66,6 @@ constexpr u8 kDragBlendLevel = 24;
 constexpr u16 kFrameLayer = 31890;
 constexpr u16 kViewLayer = 811;
 constexpr u16 kLevelBackgroundLayer = 31891;
-constexpr u16 kFirstSelectorLayer = 31892;
 constexpr u16 kLevelMarkLayer = 31896;
 constexpr u16 kLevelLabelLayer = 31897;
 constexpr u16 kChooserLayer = 876;
@@ -84,12 +82,8 @@ constexpr u8 kTextColour = 17;
 constexpr u8 kLeftPageLayout = 0;
 constexpr u8 kRightPageLayout = 2;
 
-constexpr u8 kIntroColour = 243;
-constexpr u8 kIntroCaption = 3;
 constexpr u32 kIntroState = 3;
 constexpr double kReturningFade = 0.5;
-
-constexpr Rect kWholeScreen{0, 0, 640, 480};
 
 PlayerDataFile* Player() { return TheApp() ? TheApp()->playerFile : nullptr; }
 bool PlayerHas(u32 key) { return Player() && Player()->Has(key); }
@@ -228,7 +222,7 @@ void TNScreen::AddLevelControls() {
     levelSelectorImage = new AnimatedImage(FourCC("ANMC"), "TN_LevelButtonClick.amc");
     levelSelectorImage->SetPaletteSlot(kLevelSlot);
     for (u32 i = 0; i < kPuzzlePages; ++i) {
-        levelSelectors[i] = new AnimSprite(levelSelectorImage, false, nullptr, i16(kFirstSelectorLayer + i));
+        levelSelectors[i] = new AnimSprite(levelSelectorImage, false, nullptr, i16(kFirstLevelSelectorLayer + i));
         levelSelectors[i]->SetFrame(i);
         stage->AddDrawable(levelSelectors[i], 1);
     }
@@ -276,7 +270,7 @@ void TNScreen::FadeInAndIntroduce(bool beenHere) {
     if (!beenHere || PlayerHas(kFirstTimeKey)) {
         FadeIn(colours.data(), 0.0);
         voiceState = kIntroState;
-        PlayVoice("TNIntro2", kIntroColour, kIntroCaption, kCaptionByOption);
+        PlayVoice("TNIntro2", kTNIntroColour, kTNIntroCaption, kCaptionByOption);
         reminderArmed = firstVisits;
     } else {
         FadeIn(colours.data(), kReturningFade);
@@ -349,7 +343,7 @@ void TNScreen::ReleaseSlotsAndFonts() {
     for (u32 font : kScreenFonts) app->RemoveFont(font);
     if (PaletteManager* palettes = DisplayPaletteManager()) {
         for (const ScreenPalette& p : kPalettes) palettes->ReleasePalette(p.slot);
-        for (u32 i = 0; i < kPuzzleCount; ++i) palettes->ReleasePalette(kFirstPuzzleSlot + i);
+        for (u32 i = 0; i < kPuzzleCount; ++i) palettes->ReleasePalette(kFirstPuzzlePaletteSlot + i);
     }
     delete names;
     names = nullptr;

@@ -50,6 +50,12 @@ enum TNScreenEvent : u32 {
 };
 
 constexpr u16 kFirstPieceLayer = 899;
+constexpr u16 kFirstLevelSelectorLayer = 31892;  // one a level
+// Puzzle i's colours are in this slot plus i.
+constexpr u32 kFirstPuzzlePaletteSlot = 20;
+// The mentor's introduction lines: the green caption frame at the top.
+constexpr u8 kTNIntroColour = 243;
+constexpr u8 kTNIntroCaption = 3;
 
 enum TNView : u32 { kTNThumbnailView = 0, kTNPuzzleView = 1, kTNSolvedView = 2 };
 

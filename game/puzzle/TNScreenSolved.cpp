@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr u32 kFirstPuzzleSlot = 20;
 constexpr u16 kPictureLayer = 870;
 constexpr u16 kRevealLayer = 871;
 constexpr u32 kRevealFrames = 12;
@@ -31,7 +30,7 @@ constexpr i16 kScreenHeight = 480;
 void TNScreen::PrepareSolvedView() {
     if (solvedPicture) stage->RemoveDrawable(solvedPicture, 1);
     const std::string name = PuzzleName(current);
-    const u32 slot = kFirstPuzzleSlot + current;
+    const u32 slot = kFirstPuzzlePaletteSlot + current;
     auto load = [&](const char* suffix, Rect& rect) {
         auto* picture = new DrawableImage(FourCC("BMPC"), (name + suffix).c_str());
         picture->SetPaletteSlot(slot);

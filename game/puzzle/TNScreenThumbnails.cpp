@@ -19,8 +19,6 @@ constexpr const char* kFaceNames[kPuzzlePages] = {"TN_GreenThumb.amc", "TN_Yello
                                                   "TN_RedThumb.amc"};
 constexpr u32 kFaceSlot = 3;
 constexpr u32 kQuestionMarkSlot = 2;
-constexpr u32 kFirstPuzzleSlot = 20;
-constexpr u16 kFirstSelectorLayer = 31892;
 constexpr u16 kLastSelectorLayer = 31895;
 constexpr u32 kGlideSteps = 10;
 constexpr u16 kLevelSound = 4000;
@@ -48,10 +46,10 @@ void TNScreen::AddThumbnail(u32 page, u32 place) {
     const u32 index = PuzzleAtPlace(page, place);
     const std::string name = PuzzleName(index);
     if (PaletteManager* palettes = DisplayPaletteManager()) {
-        palettes->LoadPalette(kFirstPuzzleSlot + index, (name + ".act").c_str());
+        palettes->LoadPalette(kFirstPuzzlePaletteSlot + index, (name + ".act").c_str());
     }
     auto* picture = new DrawableImage(FourCC("BMPC"), (name + "_t.bmc").c_str());
-    picture->SetPaletteSlot(kFirstPuzzleSlot + index);
+    picture->SetPaletteSlot(kFirstPuzzlePaletteSlot + index);
     auto* button = new TNThumbButton(kTNFirstThumbnail + index, this, thumbFaces[page], picture, questionMark);
     button->SetPaletteSlot(kFaceSlot);
     const u32 slot = page * kPlacesPerPage + place;
@@ -89,9 +87,9 @@ void TNScreen::SetDifficulty(u32 level) {
 
 void TNScreen::ChooseLevelAt(const Point& where) {
     if (IsBusy()) return;
-    Sprite* selector = stage->FindDrawableAt(&where, kFirstSelectorLayer, kLastSelectorLayer);
+    Sprite* selector = stage->FindDrawableAt(&where, kFirstLevelSelectorLayer, kLastSelectorLayer);
     if (!selector) return;
-    const u32 level = u32(selector->GetLayer() - kFirstSelectorLayer);
+    const u32 level = u32(selector->GetLayer() - kFirstLevelSelectorLayer);
     if (level == Level()) return;
     PlaySound(u16(kLevelSound + level));
     PlaceThumbnails();

@@ -28,8 +28,6 @@ constexpr Rect kWholeScreen{0, 0, 640, 480};
 constexpr double kFirstIdleTick = 20.0;
 constexpr double kPictureLineDelay = 1.0;
 constexpr u32 kPuzzleViewIntroKey = FourCC("TGBP");
-constexpr u8 kIntroColour = 243;
-constexpr u8 kIntroCaption = 3;
 constexpr u32 kPuzzleViewIntroState = 10;
 
 // The lines a view change cuts short: the sequences of the screen's own introductions,
@@ -191,7 +189,7 @@ void TNScreen::FinishViewChange() {
         if (!player || player->Has(kPuzzleViewIntroKey)) return;
         player->Put(kPuzzleViewIntroKey, nullptr, 0);
         voiceState = kPuzzleViewIntroState;
-        PlayVoice("TNIntro10", kIntroColour, kIntroCaption, kCaptionByOption);
+        PlayVoice("TNIntro10", kTNIntroColour, kTNIntroCaption, kCaptionByOption);
     } else if (view == kTNSolvedView) {
         StartReveal(leftReveal);
         PostToSelf(this, kTNPictureLine, kPictureLineDelay);

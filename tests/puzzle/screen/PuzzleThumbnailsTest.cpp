@@ -112,6 +112,9 @@ TEST(PuzzleThumbnails, FromLevelZeroToTwoTheOldPageSlidesOutAndTheNewOneIn) {
     run.ClickOn(screen->levelSelectors[1]);
     EXPECT_EQ(screen->difficulty, 2u);
     EXPECT_FALSE(run.lookups.Asked("#4001"));
+    run.Command(kTNFirstThumbnail);
+    EXPECT_EQ(screen->view, kTNThumbnailView);
+    EXPECT_FALSE(run.lookups.Asked("#1241"));
 
     run.driver.RunUntil([&] { return screen->thumbItems[20]->IsGliding(); });
     EXPECT_NEAR(GetSeconds() - clicked, 7.0 / 6.0, 0.1);

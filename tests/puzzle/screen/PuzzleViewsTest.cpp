@@ -9,6 +9,7 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/GlowSprite.h"
+#include "game/puzzle/TNThumbButton.h"
 #include "game/puzzle/model/PuzzleOutline.h"
 #include "game/puzzle/model/StartPieces.h"
 #include "game/puzzle/model/TangramShapes.h"
@@ -46,6 +47,12 @@ void ExpectStartPieces(TNScreen* screen, const char* name) {
         }
     }
     EXPECT_EQ(screen->nextLayer, 906);
+}
+
+std::vector<bool> OpenStates(TNScreen* screen) {
+    std::vector<bool> open;
+    for (TNThumbButton* button : screen->thumbButtons) open.push_back(button->IsEnabled());
+    return open;
 }
 
 u32 CommandOf(DrawableSprite* item) { return static_cast<Hilite*>(item->GetContent())->command.type; }
@@ -148,6 +155,7 @@ TEST(PuzzleViews, BothIndexButtonsLeadBackAndOnlyTheShownOneIsVisible) {
     EXPECT_EQ(CommandOf(screen->solvedIndexButton), kTNIndex);
     EXPECT_FALSE(screen->puzzleIndexButton->IsShown());
     EXPECT_FALSE(screen->solvedIndexButton->IsShown());
+    const std::vector<bool> open = OpenStates(screen);
     for (u32 index : {6u, 5u}) {
         run.Command(kTNFirstThumbnail + index);
         const bool puzzle = screen->view == kTNPuzzleView;
@@ -161,6 +169,7 @@ TEST(PuzzleViews, BothIndexButtonsLeadBackAndOnlyTheShownOneIsVisible) {
         EXPECT_FALSE(screen->solvedIndexButton->IsShown());
         EXPECT_TRUE(screen->backButton->IsShown());
         EXPECT_TRUE(screen->pieces.IsEmpty());
+        EXPECT_EQ(OpenStates(screen), open);
     }
 }
 

@@ -31,6 +31,7 @@
 #include "game/puzzle/model/TangramPiece.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/SceneSupport.h"
+#include "game/shell/ShowCertificateScreen.h"
 
 namespace {
 
@@ -357,6 +358,8 @@ bool TNScreen::HandleEvent(Event* event) {
         return true;
     }
     switch (type) {
+        case kScreenCertificatePressed:
+            return ShowCertificateScreen(*this);
         case kScreenBackPressed:
             if (inputEnabled) LeaveFor(new ActivitySelectScreen(kScreenPuzzle, 0));
             return true;

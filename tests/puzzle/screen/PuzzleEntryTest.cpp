@@ -10,6 +10,7 @@
 #include "game/framework/App.h"
 #include "game/puzzle/TNEstablishScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/CertificateScreen.h"
 #include "tests/puzzle/screen/PuzzleScreenRun.h"
 
 namespace {
@@ -117,6 +118,15 @@ TEST(PuzzleEntry, AllSolvedGivesTheCertificateButtonAndALevelAboveThreeCountsAsT
     EXPECT_EQ(screen->levelMark->GetFrame(), 3u);
     EXPECT_EQ(screen->pageAtHome, 3u);
     EXPECT_EQ(run.StoredLevel(), 7u);
+}
+
+TEST(PuzzleEntry, TheCertificateButtonBringsThePuzzlesCertificate) {
+    PuzzleSetup setup;
+    for (u32 i = 0; i < 40; ++i) setup.solved.push_back(i);
+    PuzzleScreenRun run(setup);
+    run.ClickOn(run.Screen()->certificateButton);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return dynamic_cast<CertificateScreen*>(run.driver.CurrentScreen()); }, 50));
+    EXPECT_EQ(static_cast<CertificateScreen*>(run.driver.CurrentScreen())->activityId, kScreenPuzzle);
 }
 
 TEST(PuzzleEntry, TenSolvedIsNoLongerAFirstVisit) {

@@ -7,6 +7,7 @@
 #include "game/sentence/ABScreen.h"
 #include "game/sentence/ABScreenLayout.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ShowCertificateScreen.h"
 
 using namespace ab_layout;
 
@@ -43,7 +44,7 @@ bool ABScreen::HandleEvent(Event* event) {
             VoiceDone(event);
             return true;
         case kScreenCertificatePressed:
-            if (IsActive()) ShowCertificate();
+            ShowCertificate();
             return true;
         default:
             return false;
@@ -91,10 +92,7 @@ void ABScreen::LeaveForHub() {
     TheApp()->ReplaceScreen(new ActivitySelectScreen(kScreenSentence, 0), 0);
 }
 
-void ABScreen::ShowCertificate() {
-    // The certificate screen is not part of the program yet; the button stays a
-    // button that does nothing, as on the stand-in screen.
-}
+void ABScreen::ShowCertificate() { ShowCertificateScreen(*this); }
 
 void ABScreen::VoiceDone(Event* event) {
     if (event->ParamI32() != -2) return;

@@ -15,6 +15,7 @@
 #include "game/sentence/model/ShapeFont.h"
 #include "game/sentence/model/ShapeSentence.h"
 #include "game/sentence/model/WordBank.h"
+#include "game/shell/CertificateScreen.h"
 #include "tests/sentence/screen/SentenceScreenRun.h"
 
 namespace {
@@ -30,16 +31,27 @@ bool StartsWithAny(const std::vector<std::string>& names, const std::string& ste
     return false;
 }
 
-// The puzzle of slot 0 (level 0), open at the sentence, its bank shown.
+// The puzzle of a level's first story (slot 0 of level 0 unless told), open at its
+// sentence, the bank shown.
 class PuzzleRun : public SentenceRun {
   public:
     explicit PuzzleRun(PlayerRecords records = PlayerRecords().Level(0)) : SentenceRun(5) {
         if (records.level < 0) records.level = 0;
         Open(records);
         Settle();
-        ChooseSlot(0);
+        ChooseSlot(u32(records.level) * kStoriesPerLevel);
         WaitForBank();
         Settle();
+    }
+    // A word slot and a bank word of its shape that is not its word; false when the
+    // bank has none.
+    bool FindLookAlike(u32* slot, std::string* word) const {
+        for (u32 i : WordSlots()) {
+            *word = LookAlike(i);
+            *slot = i;
+            if (!word->empty()) return true;
+        }
+        return false;
     }
     ABScreen* s() const { return Screen(); }
     ShapeSentence* sentence() const { return Screen()->sentence; }
@@ -196,18 +208,12 @@ TEST(ABScreenPuzzle, DropsPlaceSwapReplaceOrReturnTheWords) {
 }
 
 TEST(ABScreenPuzzle, ABankWordOnAnOccupiedSlotSendsTheOldOneBack) {
-    PuzzleRun run;
+    // The levels above the first mix words of the same shapes into the bank.
+    PuzzleRun run(PlayerRecords().Level(3));
     ABScreen* screen = run.s();
     u32 slot = 0;
     std::string lookAlike;
-    for (u32 i : run.WordSlots()) {
-        lookAlike = run.LookAlike(i);
-        if (!lookAlike.empty()) {
-            slot = i;
-            break;
-        }
-    }
-    if (lookAlike.empty()) GTEST_SKIP() << "the story's bank has no word shaped like a sentence word";
+    ASSERT_TRUE(run.FindLookAlike(&slot, &lookAlike)) << "the bank has no word shaped like a sentence word";
     const std::string word = run.sentence()->slots[slot].target.CStr();
     run.Drag(run.BankWord(lookAlike), run.Slot(slot));
     ASSERT_EQ(screen->placedCount, 1);
@@ -221,18 +227,11 @@ TEST(ABScreenPuzzle, ABankWordOnAnOccupiedSlotSendsTheOldOneBack) {
 }
 
 TEST(ABScreenPuzzle, AFullSentenceWithAWrongWordIsCommentedOn) {
-    PuzzleRun run;
+    PuzzleRun run(PlayerRecords().Level(3));
     const std::vector<u32> slots = run.WordSlots();
-    u32 wrongSlot = slots.size();
+    u32 wrongSlot = 0;
     std::string lookAlike;
-    for (u32 i : slots) {
-        lookAlike = run.LookAlike(i);
-        if (!lookAlike.empty()) {
-            wrongSlot = i;
-            break;
-        }
-    }
-    if (lookAlike.empty()) GTEST_SKIP() << "the story's bank has no word shaped like a sentence word";
+    ASSERT_TRUE(run.FindLookAlike(&wrongSlot, &lookAlike)) << "the bank has no word shaped like a sentence word";
     for (u32 i : slots) {
         if (i != wrongSlot) run.Drag(run.BankWord(run.sentence()->slots[i].target.CStr()), run.Slot(i));
     }
@@ -403,5 +402,64 @@ TEST(ABScreenPuzzle, ReadingAloudHighlightsEachWordAndPausesOncePerGap) {
     EXPECT_EQ(screen->voiceState, kVoiceReading) << "now the pause";
     run.Settle();
 }
+
+}  // namespace
+
+namespace {
+
+// How the twentieth story gets done during a visit.
+enum class LastStory {
+    kCommentEnds,       // the story view's comment ends
+    kBackToThumbnails,  // the child goes back to the thumbnails while the story is read
+    kAllSentencesDone,  // its four sentences were done, only the story was left open
+};
+
+struct CertificateCase {
+    LastStory path;
+    bool fast;
+};
+
+void PrintTo(const CertificateCase& c, std::ostream* out) { *out << int(c.path) << (c.fast ? " fast" : " slow"); }
+
+class ABScreenCertificate : public ::testing::TestWithParam<CertificateCase> {};
+
+TEST_P(ABScreenCertificate, TheTwentiethStoryLeadsToTheCertificateWithoutAClick) {
+    const CertificateCase& c = GetParam();
+    std::vector<u32> others;
+    for (u32 s = 1; s < kStorySlots; ++s) others.push_back(s);
+    std::vector<u8> progress = ProgressWithDone(others);
+    progress[1] = progress[2] = progress[3] = 1;
+    if (c.path == LastStory::kAllSentencesDone) progress[4] = 1;
+    SentenceRun run(c.fast ? 30 : 5);
+    run.Open(PlayerRecords().Progress(progress).Level(0));
+    run.Settle();
+    ABScreen* screen = run.Screen();
+    EXPECT_EQ(screen->certificateButton, nullptr);
+    run.ChooseSlot(0);
+    if (c.path != LastStory::kAllSentencesDone) {
+        run.WaitForBank();
+        run.Settle();
+        run.SolveSentence();
+        run.SecondsUntil([&] { return screen->view == kViewStory && !screen->IsBusy(); });
+        EXPECT_EQ(screen->voiceState, kVoiceWholeStory);
+        if (c.path == LastStory::kBackToThumbnails) {
+            run.ClickAt(run.CentreOf(*screen->storyBackSprite->GetBounds()));
+        }
+    }
+    const double seconds = run.SecondsUntil([&] { return run.driver.CurrentScreen() && run.Screen() == nullptr; });
+    EXPECT_NE(dynamic_cast<CertificateScreen*>(run.driver.CurrentScreen()), nullptr);
+    if (c.path == LastStory::kAllSentencesDone) {
+        EXPECT_GE(seconds, 6.0);
+    }
+    others.push_back(0);
+    EXPECT_EQ(run.StoredProgress(), ProgressWithDone(others));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ABScreenCertificate,
+                         ::testing::Values(CertificateCase{LastStory::kCommentEnds, false},
+                                           CertificateCase{LastStory::kCommentEnds, true},
+                                           CertificateCase{LastStory::kBackToThumbnails, false},
+                                           CertificateCase{LastStory::kBackToThumbnails, true},
+                                           CertificateCase{LastStory::kAllSentencesDone, false}));
 
 }  // namespace

@@ -105,7 +105,8 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        // The sentence screen offers its certificate only once every story is done.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenSentence);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, id);

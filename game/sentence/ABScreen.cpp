@@ -290,6 +290,7 @@ void ABScreen::AddThumbnails() {
         auto* button = new ABThumbButton(s, this, thumbFaces[s / kStoriesPerLevel], storyTexts[s].title, font, picture,
                                          questionMark);
         button->SetPaletteSlot(kThumbBoxSlot);
+        button->captionPaletteSlot = kTextPaletteSlot;
         button->questionMarkShown = progress.IsStoryDone(s) ? 0 : 1;
         thumbButtons[s] = button;
         thumbItems[s] = AddItem(button);

@@ -25,6 +25,10 @@ bool ABScreen::HandleEvent(Event* event) {
         case kABRevealStep:
             RevealStep();
             return true;
+        case kABIdleCheck:
+            // The check itself comes with the robot's remarks; its timer is spent.
+            idleTimer = 0;
+            return true;
         case kABViewChanged:
             EndViewChange();
             return true;

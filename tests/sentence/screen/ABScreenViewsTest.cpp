@@ -17,6 +17,7 @@
 #include "game/sentence/ABThumbButton.h"
 #include "game/sentence/model/SentenceTables.h"
 #include "game/sentence/model/SentenceText.h"
+#include "game/sentence/model/ShapeSentence.h"
 #include "tests/sentence/screen/SentenceScreenRun.h"
 
 namespace {
@@ -146,6 +147,13 @@ TEST(ABScreenViews, ReplayClearsTheSentencesInTheScreenOnly) {
     EXPECT_TRUE(screen->progress.IsStoryDone(0));
     for (u32 k = 0; k < 4; ++k) EXPECT_FALSE(screen->progress.IsSentenceDone(0, k));
     EXPECT_EQ(run.StoredProgress(), before) << "the file keeps the old bytes";
+    // The first sentence solved again writes the record as the screen holds it.
+    run.WaitForBank();
+    run.Settle();
+    run.SolveSentence();
+    run.SecondsUntil([&] { return screen->currentSentence == 1; });
+    const std::vector<u8> after = run.StoredProgress();
+    EXPECT_EQ(std::vector<u8>(after.begin(), after.begin() + 5), (std::vector<u8>{1, 1, 0, 0, 0}));
 }
 
 // The stories of level 0 with the fewest and the most lines of whole text.
@@ -196,8 +204,14 @@ TEST(ABScreenViews, TheTitleAndTheStoryTextSpeakWithTheTalkCursor) {
     run.Open(PlayerRecords().Progress(ProgressWithDone({0})).Level(0));
     run.ChooseSlot(0);
     ABScreen* screen = run.Screen();
-    run.Settle();
     const Point title{200, 44};
+    // While the story is read the title keeps quiet.
+    ASSERT_EQ(screen->voiceState, kVoiceWholeStory);
+    const size_t reading = run.Mark();
+    run.ClickAt(title);
+    EXPECT_EQ(screen->voiceState, kVoiceWholeStory);
+    EXPECT_FALSE(run.AskedSince(reading, "ABTitle10"));
+    run.Settle();
     run.driver.MoveMouse(title.x, title.y);
     run.driver.Step();
     EXPECT_EQ(GetAppCursor(), TalkCursor);

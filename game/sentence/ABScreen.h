@@ -256,7 +256,6 @@ class ABScreen : public Screen {
     bool PickFromBank(const Point& where);
     bool PickPlacedWord(const Point& where);
     void StartDrag(DrawableSprite* sprite, const char* word);
-    void DropWord(const Point& where);
     void DropOnSlot(Point slotCorner, bool fromBank);
     void DropAway(const String& word, const Point& where, bool fromBank);
     void JudgeSentence();

@@ -18,7 +18,6 @@
 #include "game/framework/PlayerDataFile.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
-#include "game/shell/ActivityStubScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/data/DataSetFixture.h"
@@ -31,6 +30,9 @@ namespace {
 const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
+
+// The activities still shown by their stand-ins, whose certificate button is always there.
+bool OffersCertificateAtOnce(u16 id) { return id != kScreenPuzzle && id != kScreenSentence && id != kScreenMusic; }
 
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {
@@ -133,9 +135,9 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        // A stand-in always offers the certificate; a real activity only once its work is done.
-        const bool standIn = dynamic_cast<ActivityStubScreen*>(driver_.CurrentScreen()) != nullptr;
-        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, standIn);
+        // A stand-in always shows the certificate button; an activity's own screen only
+        // once all its work is done, which a new player's is not.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, OffersCertificateAtOnce(id));
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         // Straight to the picture, with a welcome-back line from all but the race.

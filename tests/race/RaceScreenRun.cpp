@@ -8,8 +8,10 @@
 #include "engine/core/Random.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/race/FairRace.h"
 #include "platform/Codes.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/race/RaceFixtures.h"
 
 void RaceLookups::ResourceLookup(u32 type, const char* name, i16 result) {
     LookupMisses::ResourceLookup(type, name, result);
@@ -29,11 +31,11 @@ void RaceLookups::SoundIdLookup(const char* list, u16 id, bool found) {
 int RaceLookups::Count(const std::string& name) const { return int(std::count(names.begin(), names.end(), name)); }
 
 std::vector<std::string> RaceLookups::KeysStartingWith(const std::string& prefix) const {
-    std::vector<std::string> out;
+    std::set<std::string> keys;
     for (const std::string& n : names) {
-        if (n.rfind(prefix, 0) == 0) out.push_back(n);
+        if (n.rfind(prefix, 0) == 0 && n.find('.') == std::string::npos) keys.insert(n);
     }
-    return out;
+    return {keys.begin(), keys.end()};
 }
 
 std::vector<u8> ProgressBytes(const u32 (&done)[4], u32 seed) {
@@ -79,8 +81,12 @@ void RaceRun::Prepare(const RacePlayer& player) {
         StoreLE32(bytes, *player.level);
         file->Put(FourCC("DFRA"), bytes, sizeof bytes);
     }
-    if (!player.progress.empty()) file->Put(kRaceProgressKey, player.progress.data(), u32(player.progress.size()));
+    if (!player.progress.empty()) SetProgress(player.progress);
     gRandomSeed = player.randomSeed;
+}
+
+void RaceRun::SetProgress(const std::vector<u8>& bytes) {
+    File()->Put(kRaceProgressKey, bytes.data(), u32(bytes.size()));
 }
 
 void RaceRun::Enter() {
@@ -149,4 +155,29 @@ Point NodePoint(const RaceMap& map, u32 node) {
     const RacePath& p = map.paths[map.nodes[node].paths[0]];
     const RacePoint& at = p.nodeA == node ? p.points[0] : p.points[p.pointCount - 1];
     return {at.x, at.y};
+}
+
+bool RaceIsFair(u32 level, u32 race, u32 seed, u32* mapNumber) {
+    const u32 saved = gRandomSeed;
+    RaceMap map;
+    map.LoadRaceMap(level, race, seed);
+    map.PlaceObstacles();
+    const bool ny = PlayerRidesNyAt(level, race);
+    auto player = BareRacer(ny ? kNyRider : kBORider, &map);
+    auto computer = BareRacer(ny ? kBORider : kNyRider, &map);
+    player->ChooseRoute();
+    computer->ChooseRoute();
+    gRandomSeed = saved;
+    if (mapNumber) *mapNumber = map.mapNumber;
+    return player->bestRoute.pathCount != 0 && computer->bestRoute.pathCount != 0 &&
+           IsFairRace(player->bestRoute.cost, computer->bestRoute.cost, level);
+}
+
+u32 FindSeed(u32 level, u32 race, bool fair, u32 map, u32 from) {
+    for (u32 seed = from; seed < from + 100000; ++seed) {
+        u32 number = 0;
+        if (RaceIsFair(level, race, seed, &number) == fair && (map == 0 || number == map)) return seed;
+    }
+    ADD_FAILURE() << "no such seed";
+    return from;
 }

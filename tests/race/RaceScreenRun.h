@@ -24,7 +24,7 @@ class RaceLookups : public LookupMisses {
     // How often the name ("RAStart1", "#3030") was asked for since the last Forget.
     int Count(const std::string& name) const;
     bool Asked(const std::string& name) const { return Count(name) > 0; }
-    // The voice keys asked for that start with the prefix.
+    // The distinct voice keys asked for that start with the prefix.
     std::vector<std::string> KeysStartingWith(const std::string& prefix) const;
     void Forget() { names.clear(); }
     std::vector<std::string> names;
@@ -60,6 +60,7 @@ class RaceRun {
     bool RunUntil(const std::function<bool()>& condition, int maxPasses = 20000) {
         return driver.RunUntil(condition, maxPasses);
     }
+    void SetProgress(const std::vector<u8>& bytes);
     // The record 'RAUI' in the player's file, empty without one.
     std::vector<u8> StoredProgress() const;
 
@@ -76,6 +77,13 @@ class RaceRun {
     RaceLookups lookups;
     ProgramDriver driver;
 };
+
+// Whether the race of that level, number and seed is fair as the screen judges it,
+// with the map it is run on; needs the program's resources.
+bool RaceIsFair(u32 level, u32 race, u32 seed, u32* mapNumber = nullptr);
+// The first seed from `from` whose race is (or is not) fair, on the map asked for
+// (0: any).
+u32 FindSeed(u32 level, u32 race, bool fair, u32 map = 0, u32 from = 1);
 
 // A point of the path's middle segment and of the node's intersection.
 Point PathMiddle(const RaceMap& map, u32 path);

@@ -69,7 +69,7 @@ void RAScreen::SetDifficulty(u32 level) {
 bool RAScreen::KeyDown(u16 key, u32 modifiers) {
     if (Screen::KeyDown(key, modifiers)) return true;
     if (!inputEnabled || (key != 3 && key != 13)) return false;
-    Event go = MakeEvent(this, this, kScreenItemCommand, i32(kRaceGoItem));
+    Event go = MakeEvent(this, this, kRaceGoItem);
     HandleEvent(&go);
     return true;
 }

@@ -39,7 +39,8 @@ enum RaceEvent : u32 {
     kRaceHeadDone = 4500,
 };
 
-// Item numbers of the screen's buttons; the Go buttons of all four levels share one.
+// Item numbers of the screen's buttons, also the types of their commands; the Go
+// buttons of all four levels share one.
 enum RaceItem : u32 {
     kRaceGoItem = 3505,
     kRacePreviousItem = 3510,
@@ -99,6 +100,8 @@ class RAScreen : public Screen {
     i32 PathAtPoint(const Point& p);
     void AnnounceWinner(Racer* racer);
     bool IsCloseFinish() const;
+    // Both riders have a route to the finish: a race can be run.
+    bool HasRoutes() const;
 
     RAProgress progress;
     u32 race = 0;
@@ -178,7 +181,6 @@ class RAScreen : public Screen {
     void SwapBearers();
     void BearerWaved();
     void Rebuild();
-    bool HasRoutes() const;
     void RebuildTimer();
     void LevelFadeStep();
     void MarkRebuild(double delay);
@@ -193,6 +195,7 @@ class RAScreen : public Screen {
     bool ItemCommand(u32 item);
     void ChangeRace(i32 by, u16 sound);
     void Exit(bool certificate);
+    void StopGlows();
     void PlaySound(u16 id);
     void ClearTrack();
 };

@@ -18,6 +18,7 @@
 #include "game/race/RaceScreenParts.h"
 #include "game/race/model/Racer.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ShowCertificateScreen.h"
 
 namespace {
 
@@ -80,8 +81,10 @@ bool RAScreen::HandleEvent(Event* event) {
         case kRaceRebuildNow:
             Rebuild();
             return true;
-        case kScreenItemCommand:
-            return ItemCommand(event->ParamU32());
+        case kRaceGoItem:
+        case kRacePreviousItem:
+        case kRaceNextItem:
+            return ItemCommand(event->type);
         case kRaceCommentaryTick:
         case kRaceIdleChatter:
         case kRaceReminder:
@@ -115,14 +118,21 @@ void RAScreen::Go() {
     StartRace();
 }
 
+void RAScreen::StopGlows() {
+    if (levelGlow) levelGlow->StopGlow(1);
+    if (introGlows) introGlows->StopGlow();
+}
+
 void RAScreen::Exit(bool certificate) {
+    if (certificate) {
+        ShowCertificateScreen(*this, [this] { StopGlows(); });
+        return;
+    }
     if (!inputEnabled) return;
     StopHelp();
     inputEnabled = 0;
-    if (levelGlow) levelGlow->StopGlow(1);
-    if (introGlows) introGlows->StopGlow();
+    StopGlows();
     FadeOut();
-    (void)certificate;
     TheApp()->ReplaceScreen(new ActivitySelectScreen(GetScreenId(), 0), 0);
 }
 

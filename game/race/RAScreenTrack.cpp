@@ -185,8 +185,7 @@ void RAScreen::StartRace() {
         if (head->IsShown()) head->Hide(true);
     }
     racing = 1;
-    levelGlow->StopGlow(1);
-    introGlows->StopGlow();
+    StopGlows();
     DisableRaceButtons();
     bool rebuilt = false;
     if (rebuildPending) {

@@ -88,6 +88,8 @@ void RAScreen::PlaySound(u16 id) {
 void RAScreen::Leave() {
     if (!IsEntered()) return;
     Screen::Leave();
+    // The base cancelled every event posted to the screen.
+    rebuildTimer = fadeTimer = 0;
     if (establishing) {
         establishing.reset();
         return;

@@ -233,7 +233,9 @@ TEST(RaceRunTest, GoRightAfterAChangeOfRiderRacesTheNewRider) {
         run.driver.Step();
         ASSERT_EQ(r->difficulty, 1u) << whileLowering;
         if (whileLowering) {
+            run.lookups.Forget();
             ASSERT_TRUE(run.RunUntil([&] { return r->nyBearer->GetPlayingSequence() == 5; }));
+            EXPECT_TRUE(run.lookups.Asked("#3031")) << "the flag comes down with its sound";
             EXPECT_FALSE(r->rebuildPending);
         } else {
             EXPECT_TRUE(r->rebuildPending);

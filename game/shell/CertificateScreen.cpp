@@ -9,6 +9,7 @@
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/AppDisplay.h"
+#include "engine/drawables/Caption.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
@@ -22,6 +23,7 @@
 #include "game/framework/GlowSprite.h"
 #include "game/framework/SharedAssets.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/CertificatePreviewDialog.h"
 #include "game/shell/CertificateTable.h"
 #include "game/shell/SceneSupport.h"
 
@@ -58,6 +60,8 @@ constexpr double kGestureEvery = 2.0;
 constexpr double kFadeSeconds = 0.5;
 constexpr u8 kLineColour = 243;  // the green frame
 constexpr Rect kWholeScreen{0, 0, 640, 480};
+constexpr u32 kPreviewModalFont = 7;
+constexpr u32 kPreviewFonts[] = {49, 50, 51, 52, 53, 54, 56};
 
 constexpr u16 kSeqPause = 1;
 constexpr u16 kSeqRest = 2;
@@ -256,7 +260,26 @@ void CertificateScreen::Leave() {
     }
 }
 
-// Until the preview and the printout exist the button only lights the interface.
-bool CertificateScreen::ShowPreview() { return false; }
-
-void CertificateScreen::Print() {}
+bool CertificateScreen::ShowPreview() {
+    const CertificateRow& row = CertificateRowOf(u16(activityId));
+    BeginModal(kPreviewModalFont);
+    App* app = TheApp();
+    for (u32 font : kPreviewFonts) app->LoadFont(font);
+    auto* dialog = new CertificatePreviewDialog("UI_Certificate.txt", 1, FourCC("BMPC"), "UI_Certificate_Screen.bmc",
+                                                row.previewPicture);
+    PrepareDialog(*dialog);
+    dialog->SetPaletteSlot(kDialogSlot);
+    for (u32 button : {1u, 2u}) {
+        SetDialogItemLook(*dialog, button);
+        if (Drawable* item = dialog->GetItem(button)) item->SetPaletteSlot(kDialogSlot);
+    }
+    const u32 texts[][2] = {{3, kCertificateHeading}, {4, row.textA}, {5, kCertificateAwardedTo},
+                            {7, row.textB},           {8, row.textC}, {9, kCertificateClosing}};
+    for (const auto& [item, text] : texts) SetDialogItemText(*dialog, item, text);
+    if (auto* name = dynamic_cast<Caption*>(dialog->GetItem(6))) name->SetText(CurrentPlayerName().CStr());
+    const u32 answer = RunDialog(*dialog);
+    delete dialog;
+    for (u32 font : kPreviewFonts) app->RemoveFont(font);
+    EndModal(kPreviewModalFont);
+    return answer != kDialogCancelEvent;
+}

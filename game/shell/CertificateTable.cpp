@@ -1,5 +1,7 @@
 #include "game/shell/CertificateTable.h"
 
+#include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/framework/Screen.h"
 
 const CertificateRow kCertificateRows[kCertificateRowCount] = {
@@ -25,3 +27,8 @@ u32 CertificateRowIndex(u16 activityId) {
 }
 
 const CertificateRow& CertificateRowOf(u16 activityId) { return kCertificateRows[CertificateRowIndex(activityId)]; }
+
+String CurrentPlayerName() {
+    App* app = TheApp();
+    return app && app->playerFile ? app->playerFile->GetName() : String("");
+}

@@ -2,6 +2,7 @@
 // What the certificate of each activity is made of: its palette, Telvo's two bonus
 // lines, the pictures of the preview and of the printout, and the three texts of its
 // own (indexes into the application's strings) that both show.
+#include "engine/core/String.h"
 #include "engine/core/Types.h"
 
 struct CertificateRow {
@@ -34,3 +35,6 @@ constexpr u32 kCertificatePrinting = 147;
 
 // The palette slot of the certificate picture, on the preview and on the page.
 constexpr u32 kCertificatePictureSlot = 115;
+
+// The current player's name as the player file stores it; empty while nobody plays.
+String CurrentPlayerName();

@@ -105,8 +105,10 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        // The race has its certificate command but shows no button for it.
-        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenRace);
+        // A stand-in always shows the certificate button; the puzzle screen only once
+        // every puzzle is solved, which a new player has not; the race has its
+        // certificate command but shows no button for it.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenPuzzle && id != kScreenRace);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, id);

@@ -24,6 +24,7 @@ class ImageButton;
 class KeyMap;
 class RobotTally;
 class SequenceSprite;
+class SoundFkt;
 class TalkingSprite;
 class TRRobot;
 
@@ -201,6 +202,7 @@ class TRScreen : public Screen {
     u16 Post(double delay, u16 repeat, u32 type, i32 param = 0, i32 data = 0);
     void Cancel(u16& timer);
     void PlayListSound(u16 id);
+    void PlayFromStart(SoundFkt* sound);
     bool ShowsLoaded() const { return tally != nullptr; }
 
     void March();

@@ -44,7 +44,7 @@ bool TRScreen::HandleFieldEvent(Event* event) {
             DefenceSequenceDone(event);
             return true;
         case kTRBeatSound:
-            if (pauseCount == 0 && inputEnabled && soundManager && beatSound) soundManager->PlaySound(beatSound, 0);
+            if (pauseCount == 0 && inputEnabled) PlayFromStart(beatSound);
             if (roundRunning && woodpecker) {
                 woodpecker->Play(1, 2, 0, kPlayOnce);
                 stage->Refresh(1);

@@ -88,9 +88,21 @@ void TRScreen::CallEnded() {
 
 void TRScreen::PlayDrum(u32 drum) {
     if (drum >= kDrumCount || !drums[drum]) return;
-    if (soundManager && drumSounds[drum]) soundManager->PlaySound(drumSounds[drum], 0);
+    PlayFromStart(drumSounds[drum]);
     const u32 shown = drums[drum]->GetFrame();
     drums[drum]->Play(shown == 1 || shown == 2 ? 2 : 1, 2, 0, kPlayOnce);
+}
+
+void TRScreen::PlayFromStart(SoundFkt* sound) {
+    if (!soundManager || !sound) return;
+    // A sound that has played once stays at its end until its channel stops it, which
+    // also puts it back at its start.
+    if (soundManager->HasSound(sound)) {
+        soundManager->StopSound(sound->soundId);
+    } else {
+        sound->Rewind(0);
+    }
+    soundManager->PlaySound(sound, 0);
 }
 
 void TRScreen::DrumHit(u32 drum) {

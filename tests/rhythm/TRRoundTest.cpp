@@ -298,4 +298,29 @@ TEST(TRRoundTest, OnASlowMachineTheRobotsStandStillDuringAScroll) {
     }
 }
 
+TEST(TRRoundTest, APatternPlayedOnTheBeatsStopsTheRobotsAtTheBridge) {
+    RoundWorld w;
+    ASSERT_TRUE(w.Ready());
+    TRScreen* s = w.s;
+    ASSERT_TRUE(w.RunUntil([&] { return s->beat.drumsEnabled != 0; }));
+    // Each hit on the first pass after a beat, on the pattern's drum.
+    for (const u32 drum : {kTwoOnTheBeat.drums[0], kTwoOnTheBeat.drums[1]}) {
+        const double beat = s->beat.lastBeat;
+        ASSERT_TRUE(w.RunUntil([&] { return s->beat.lastBeat != beat; }));
+        w.driver().TypeKey(platform::kVk0 + 1 + drum);
+        w.driver().Step();
+    }
+    EXPECT_EQ(s->beat.playedKinds[0], u32(kOnBeat));
+    EXPECT_EQ(s->beat.playedKinds[1], u32(kOnBeat));
+    EXPECT_EQ(s->robot->GetWantedSequence(), kRobotStoppedFirst);
+    EXPECT_EQ(s->beat.drumsEnabled, 0);
+    EXPECT_TRUE(w.player()->Has(FourCC("TRBT")));
+    ASSERT_TRUE(w.RunUntil([&] { return s->defences[kBridge]->GetPlayingSequence() == 0; }, 300));
+    // The robot stopped, BO comes to praise, and the round of one robot is over.
+    ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 1000));
+    EXPECT_EQ(s->tally->stopped, 1u);
+    EXPECT_EQ(s->robotsToStop, 0u);
+    EXPECT_NE(s->bo[kBridge]->GetWantedSequence(), 0);
+}
+
 }  // namespace

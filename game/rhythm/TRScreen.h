@@ -213,7 +213,9 @@ class TRScreen : public Screen {
     void FreezeRobot();
     void EnableButton(ImageButton* button, bool on);
     void SetStartButtonShown(u32 level, bool shown);
-    void BackOrCertificate(u32 type);
+    // The glows and any call end as the screen is left.
+    void EndForLeaving();
+    void GoBack();
     void HitDrumAt(Point* where);
     void StartBeat();
     void HandleCallStep(const CallStep& step);

@@ -9,6 +9,7 @@
 #include "game/framework/GlowSprite.h"
 #include "game/rhythm/TRScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ShowCertificateScreen.h"
 
 namespace {
 
@@ -101,8 +102,10 @@ bool TRScreen::HandleRoundEvent(Event* event) {
             ResumeRobot();
             return true;
         case kScreenBackPressed:
-            BackOrCertificate(event->type);
+            GoBack();
             return true;
+        case kScreenCertificatePressed:
+            return ShowCertificateScreen(*this, [this] { EndForLeaving(); });
         case kTRStart:
             if (roundRunning || !inputEnabled) return true;
             PlayListSound(kStartSound);
@@ -151,12 +154,16 @@ bool TRScreen::MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount
     return false;
 }
 
-void TRScreen::BackOrCertificate(u32) {
+void TRScreen::EndForLeaving() {
+    StopGlows();
+    beat.callInProgress = 0;
+}
+
+void TRScreen::GoBack() {
     if (!inputEnabled) return;
     StopHelp();
     inputEnabled = 0;
-    StopGlows();
-    beat.callInProgress = 0;
+    EndForLeaving();
     FadeOut();
     TheApp()->ReplaceScreen(new ActivitySelectScreen(kScreenRhythm, 0), 1);
 }

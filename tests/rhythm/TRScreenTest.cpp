@@ -19,6 +19,7 @@
 #include "game/rhythm/TREstablishScreen.h"
 #include "game/rhythm/TRRobot.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/CertificateScreen.h"
 #include "tests/rhythm/RhythmScreenWorld.h"
 
 namespace {
@@ -233,6 +234,25 @@ TEST(TRScreenTest, BackFadesAndOpensTheHubWithTheRhythmsId) {
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->fromScreenId, kScreenRhythm);
     EXPECT_FALSE(world.app()->soundChannels->IsSoundPlaying(kTRSilenceId));
+}
+
+TEST(TRScreenTest, TheCertificateCommandStopsTheGlowsAndOpensTheCertificateForTheRhythm) {
+    RhythmScreenWorld world;
+    ASSERT_TRUE(world.Started());
+    ASSERT_TRUE(world.Enter());
+    TRScreen* s = world.screen();
+    s->introGlows->StartGlow(2);
+    ASSERT_TRUE(s->startGlow->IsShown());
+    Event certificate = MakeEvent(s, nullptr, kScreenCertificatePressed);
+    EXPECT_TRUE(s->HandleEvent(&certificate));
+    EXPECT_EQ(s->inputEnabled, 0);
+    EXPECT_FALSE(s->startGlow->IsShown());
+    EXPECT_FALSE(s->introGlows->IsShown());
+    // A second command while the first is carried out changes nothing.
+    EXPECT_TRUE(s->HandleEvent(&certificate));
+    ASSERT_TRUE(world.driver().RunUntil(
+        [&] { return dynamic_cast<CertificateScreen*>(world.driver().CurrentScreen()) != nullptr; }, 200));
+    EXPECT_EQ(dynamic_cast<CertificateScreen*>(world.driver().CurrentScreen())->activityId, u32(kScreenRhythm));
 }
 
 TEST(TRScreenTest, StartPlaysItsSoundAndStartsTheRoundOnlyWhenIdleWithInputOn) {

@@ -117,6 +117,8 @@ class TRScreen : public Screen {
     // The level's index into the tables: a damaged file's level above 3 counts as 3.
     u32 Level() const;
     const DrumPattern& AnsweredPattern() const;
+    // A line of the introduction is playing (voice states 15 to 33).
+    bool IntroductionLinePlays() const { return voiceState >= 15 && voiceState <= 33; }
 
     LevelTable levels{};
     RoundRecord round{};

@@ -43,8 +43,6 @@ constexpr u16 kBoComesToReact = 4;
 constexpr u32 kFireStopsRobots = 0;
 constexpr u32 kFireMisses = 1;
 
-bool IntroductionLinePlays(u32 state) { return state >= 15 && state <= 33; }
-
 }  // namespace
 
 const DrumPattern& TRScreen::AnsweredPattern() const {
@@ -235,7 +233,7 @@ void TRScreen::FireDefence(u32 defence) {
     if (shot.hit) {
         robot->RequestSequence(u16(kRobotStoppedFirst + defence));
         Post(delay, 1, kTRFire, i32(defence), i32(kFireStopsRobots));
-        if (!IntroductionLinePlays(voiceState)) {
+        if (!IntroductionLinePlays()) {
             if (App* app = TheApp(); app && app->playerFile) app->playerFile->Put(kBeenThere, nullptr, 0);
         }
         beat.drumsEnabled = 0;

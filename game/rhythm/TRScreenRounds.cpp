@@ -28,8 +28,6 @@ constexpr u16 kOtherMusicId = 11;
 constexpr i32 kBeatParam = 3;
 constexpr i32 kStartGlowStep = 3;
 
-bool IntroductionLinePlays(u32 state) { return state >= 15 && state <= 33; }
-
 }  // namespace
 
 void TRScreen::SetDifficulty(u32 level) {
@@ -91,7 +89,7 @@ void TRScreen::DisableRoundButtons() {
 }
 
 void TRScreen::ClearRound() {
-    if (IntroductionLinePlays(voiceState)) {
+    if (IntroductionLinePlays()) {
         voiceState = 0;
         StopVoice();
     }

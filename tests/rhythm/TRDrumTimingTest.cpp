@@ -138,9 +138,10 @@ TEST(TRDrumTimingTest, TheJudgedOffsetFollowsTheBeatHeardInTheMix) {
         EXPECT_EQ(s->beat.playedKinds[0], key.kind);
     }
     std::printf(
-        "judged offset against the beat heard in the mix: largest error %.1f ms (%.2f of the window), "
-        "mean %.1f ms\n",
-        largest * 1000, largest / kWindow, sum / judged * 1000);
+        "judged offset against the beat heard in the mix: largest error %.1f ms (%.2f of the window), mean "
+        "%.1f ms; not measured: the SDL output's own delay, at least one 512-frame callback (%.1f ms, %.2f of "
+        "the window)\n",
+        largest * 1000, largest / kWindow, sum / judged * 1000, 512.0 / kRate * 1000, 512.0 / kRate / kWindow);
 }
 
 }  // namespace

@@ -184,6 +184,26 @@ TEST(TRRoundTest, APerfectAnswerFiresTheDefenceWhenTheRobotsAreInItsWindow) {
     }
 }
 
+TEST(TRRoundTest, TheSlingshotsHitShowsTheSparksAsTheLegEnds) {
+    RoundWorld w;
+    ASSERT_TRUE(w.Ready());
+    TRScreen* s = w.s;
+    s->robot->PlaySequence(kRobotAtSlingshot);
+    s->robot->SetFrame(570);
+    s->beat.answeredDefence = kSlingshot;
+    s->FireDefence(kSlingshot);
+    ASSERT_EQ(s->robot->GetWantedSequence(), kRobotStoppedFirst + u32(kSlingshot));
+    ASSERT_TRUE(w.RunUntil([&] { return s->sparks->IsShown(); }, 300));
+    EXPECT_EQ(s->robot->GetPlayingSequence(), kRobotStoppedFirst + u32(kSlingshot));
+    EXPECT_TRUE(w.lookups.AskedForSound(3070));
+    EXPECT_TRUE(s->sparks->IsPlaying());
+    // Stopped: BO comes to praise, the sparks go, and the one robot ends the round.
+    ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 1000));
+    EXPECT_FALSE(s->sparks->IsShown());
+    EXPECT_EQ(s->tally->stopped, 1u);
+    EXPECT_NE(s->bo[kSlingshot]->GetWantedSequence(), 0);
+}
+
 TEST(TRRoundTest, ADefenceThatIsNotReadyIgnoresAPerfectAnswer) {
     RoundWorld w;
     ASSERT_TRUE(w.Ready());

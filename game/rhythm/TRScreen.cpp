@@ -176,6 +176,7 @@ void TRScreen::Load() {
     const std::vector<PaletteEntry> fadeColours = PaletteManager::ReadColours("TR_Palette.pal", nullptr);
 
     AddLandscape();
+    MakeDrumSounds();
     AddDefences();
     AddDrums();
     AddBoFigures();
@@ -228,6 +229,9 @@ void TRScreen::AddLandscape() {
     auto* far = new DrawableSprite(kPicture, "TR_GreenBG.bmc", nullptr, 0, false);
     far->SetPaletteSlot(4);
     stage->AddDrawable(far, 1);
+}
+
+void TRScreen::MakeDrumSounds() {
     for (u32 i = 0; i < kDrumCount; ++i) {
         drumSounds[i] = new AIFFSoundFkt(u16(i), kSound, kDrumSoundNames[i], kSoundStreamBytes);
         drumSounds[i]->priority = kSoundPriority;

@@ -191,6 +191,7 @@ class TRScreen : public Screen {
     void AddLevelButton(u32 level, const char* name);
     void LoadPalettes();
     void AddLandscape();
+    void MakeDrumSounds();
     void AddDefences();
     void AddDrums();
     void AddBoFigures();
@@ -198,14 +199,12 @@ class TRScreen : public Screen {
     void AddControls();
     void StartMusic();
     void StartSilence();
-    void BeginShowing(bool introduction);
     void FreeLoaded();
 
     u16 Post(double delay, u16 repeat, u32 type, i32 param = 0, i32 data = 0);
     void Cancel(u16& timer);
     void PlayListSound(u16 id);
     void PlayFromStart(SoundFkt* sound);
-    bool ShowsLoaded() const { return tally != nullptr; }
 
     void March();
     void ShowDefence(u32 defence);
@@ -218,7 +217,6 @@ class TRScreen : public Screen {
     // The glows and any call end as the screen is left.
     void EndForLeaving();
     void GoBack();
-    void HitDrumAt(Point* where);
     void StartBeat();
     void HandleCallStep(const CallStep& step);
     void CallEnded();
@@ -226,7 +224,5 @@ class TRScreen : public Screen {
     bool HandleRoundEvent(Event* event);
     bool HandleFieldEvent(Event* event);
     void SetBoSequence(u32 defence, u16 sequence);
-    void PeckEnded();
-    void ResultShown();
     void StopGlows();
 };

@@ -221,11 +221,12 @@ TEST(TRRoundTest, TimeUpWithHitsMissingCallsBoAndTurnsTheDrumsOff) {
     RoundWorld w;
     ASSERT_TRUE(w.Ready());
     ASSERT_TRUE(w.RunUntil([&] { return w.s->beat.drumsEnabled != 0; }));
-    const double start = w.app()->timerQueue->GetTime();
-    ASSERT_TRUE(w.RunUntil([&] { return w.s->beat.drumsEnabled == 0; }));
     // The time is up a third of a second after the leg at the bridge ends.
-    EXPECT_EQ(w.s->robot->GetPlayingSequence(), kRobotAtWaterTrap);
-    EXPECT_GT(w.app()->timerQueue->GetTime() - start, 0.3);
+    ASSERT_TRUE(w.RunUntil([&] { return w.s->robot->GetPlayingSequence() != kRobotAtBridge; }));
+    const double legEnded = w.app()->timerQueue->GetTime();
+    EXPECT_EQ(w.s->beat.drumsEnabled, 1);
+    ASSERT_TRUE(w.RunUntil([&] { return w.s->beat.drumsEnabled == 0; }));
+    EXPECT_NEAR(w.app()->timerQueue->GetTime() - legEnded, 0.33, 0.03);
     EXPECT_FALSE(w.s->drumGlow->IsShown());
     EXPECT_EQ(w.s->bo[kBridge]->GetWantedSequence(), 4);
 }

@@ -36,25 +36,31 @@ bool Said(const RhythmScreenWorld& world, const char* key) {
 }
 
 TEST(TRScreenTest, ANewPlayerGetsAZeroRecordAtOnceThenTheSceneThenTheIntroduction) {
-    RhythmScreenWorld world;
-    ASSERT_TRUE(world.Started());
-    world.MakePlayer(PlayerWith(false));
-    world.driver().ReplaceScreenWith(kScreenRhythm);
-    // Entered: the record is written before anything else happens.
-    EXPECT_EQ(Progress(world.player()), std::vector<u8>(16, 0));
-    TRScreen* screen = world.screen();
-    ASSERT_NE(screen, nullptr);
-    EXPECT_NE(screen->establishScreen, nullptr);
-    EXPECT_EQ(screen->inputEnabled, 0);
-    world.driver().Step();
-    EXPECT_NE(dynamic_cast<TREstablishScreen*>(world.driver().CurrentScreen()), nullptr);
-    ASSERT_TRUE(world.driver().RunUntil([&] { return world.Loaded(); }, 200));
-    EXPECT_EQ(world.screen()->establishScreen, nullptr);
-    EXPECT_EQ(world.screen()->voiceState, 17u);
-    EXPECT_EQ(world.screen()->inputEnabled, 1);
-    EXPECT_TRUE(world.screen()->fewRoundsPlayed);
-    EXPECT_EQ(world.screen()->remindersActive, 1);
-    EXPECT_TRUE(Said(world, "TRIntro2z"));
+    // New to the activity, or back with the first-time flag of a new start of play.
+    for (const bool beenThere : {false, true}) {
+        SCOPED_TRACE(beenThere);
+        RhythmScreenWorld world;
+        ASSERT_TRUE(world.Started());
+        RhythmPlayer player = PlayerWith(beenThere);
+        player.firstTime = beenThere;
+        world.MakePlayer(player);
+        world.driver().ReplaceScreenWith(kScreenRhythm);
+        // Entered: the record is written before anything else happens.
+        EXPECT_EQ(Progress(world.player()), std::vector<u8>(16, 0));
+        TRScreen* screen = world.screen();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_NE(screen->establishScreen, nullptr);
+        EXPECT_EQ(screen->inputEnabled, 0);
+        world.driver().Step();
+        EXPECT_NE(dynamic_cast<TREstablishScreen*>(world.driver().CurrentScreen()), nullptr);
+        ASSERT_TRUE(world.driver().RunUntil([&] { return world.Loaded(); }, 200));
+        EXPECT_EQ(world.screen()->establishScreen, nullptr);
+        EXPECT_EQ(world.screen()->voiceState, 17u);
+        EXPECT_EQ(world.screen()->inputEnabled, 1);
+        EXPECT_TRUE(world.screen()->fewRoundsPlayed);
+        EXPECT_EQ(world.screen()->remindersActive, 1);
+        EXPECT_TRUE(Said(world, "TRIntro2z"));
+    }
 }
 
 TEST(TRScreenTest, BeenThereWithoutFirstTimeLoadsAtOnceWithoutIntroduction) {

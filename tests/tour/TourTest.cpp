@@ -106,7 +106,9 @@ class Tour {
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
         // The rhythm screen makes no certificate button of its own.
-        if (id != kScreenRhythm) EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        if (id != kScreenRhythm) {
+            EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        }
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, id);

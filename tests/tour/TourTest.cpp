@@ -29,7 +29,10 @@ constexpr Point kRestingPointer{320, 400};
 
 // Whether an activity shows its certificate button to a new player: its stand-in always
 // does; its own screen not before all its work is done.
-bool OffersCertificateAtOnce(u16 id) { return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm; }
+// The race makes no certificate button at all, though it answers the command.
+bool OffersCertificateAtOnce(u16 id) {
+    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace;
+}
 
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {

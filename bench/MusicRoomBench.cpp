@@ -1,7 +1,7 @@
 // One frame of the music screen's band room on the test set, with the band playing, the
 // tip dancing, both Pellors and the Skiv moving, as a share of a stage frame's 83 ms
 // (goal under 2 %).
-#ifdef VINTREL_HUB_BENCH
+#ifdef VINTREL_BENCH_DATA_SET
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameShare.h"
@@ -22,7 +22,7 @@ constexpr u16 kSkivFidgets = 4;
 
 void BM_StageFrame_MusicRoom(benchmark::State& state) {
     ProgramDriverOptions options;
-    options.dataFolder = VINTREL_DATA_TEST_DIR;
+    options.dataFolder = VINTREL_BENCH_DATA_SET;
     ProgramDriver driver(options);
     if (driver.StartAndSettle() != 0) {
         state.SkipWithError("no test set: make test writes it");

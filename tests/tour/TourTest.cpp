@@ -31,8 +31,13 @@ const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
 
-// The activities still shown by their stand-ins, whose certificate button is always there.
-bool OffersCertificateAtOnce(u16 id) { return id != kScreenPuzzle && id != kScreenSentence && id != kScreenMusic; }
+// Whether an activity shows its certificate button to a new player: its stand-in always
+// does; its own screen not before all its work is done.
+// The race makes no certificate button at all, though it answers the command.
+bool OffersCertificateAtOnce(u16 id) {
+    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
+           id != kScreenMusic;
+}
 
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {

@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Crc32.h"
 #include "engine/core/RectTable.h"
+#include "engine/drawables/Caption.h"
+#include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/Font.h"
 #include "engine/drawables/Sprite.h"
+#include "game/framework/AppStrings.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
 #include "game/shell/CertificateTable.h"
@@ -20,6 +25,8 @@ namespace {
 using platform::PrinterCall;
 
 constexpr u32 kMarginFont = 57;
+
+std::string AppText(u32 index) { return AppString(index).CStr(); }
 
 // The printer's page as the print tests set it, in device pixels.
 constexpr platform::PrinterPageSize kPage{4800, 6600};
@@ -50,19 +57,22 @@ Rect Printed(CertificateRun& run) {
     return r;
 }
 
-// Confirms the preview and answers the error's message dialog; whether it came.
-bool PrintAnsweringTheMessage(CertificateRun& run) {
-    bool messageShown = false;
+// Confirms the preview and answers the error's message dialog; the message it showed,
+// or "none".
+std::string PrintAnsweringTheMessage(CertificateRun& run) {
+    std::string message = "none";
     run.app().onModal = [&] {
         run.app().onModal = [&] {
-            messageShown = run.OpenDialog() != nullptr;
+            Dialog* dialog = run.OpenDialog();
+            auto* text = dialog ? dynamic_cast<Caption*>(dialog->GetItem(4)) : nullptr;
+            if (text) message = text->Text().CStr();
             run.driver.TypeKey(platform::kVkReturn);
         };
         run.driver.TypeKey(platform::kVkReturn);
     };
     run.Send(kCertificateButtonPressed);
     run.app().onModal = nullptr;
-    return messageShown;
+    return message;
 }
 
 void ExpectNothingLeftBehind(CertificateRun& run, u32 fontsBefore) {
@@ -111,21 +121,74 @@ TEST(CertificatePrintTest, OnePageFitsTheWidthOrTheHeightAndIsCentred) {
     }
 }
 
-TEST(CertificatePrintTest, ThePageShowsTheNameInItsRectangleAndLeavesNothingBehind) {
-    CertificateRun run;
+// The page printed for a player, and where its page rectangle's corner landed.
+struct PrintedPage {
+    std::vector<u32> pixels;
+    int width = 0;
+    Rect printed;
+};
+
+PrintedPage PrintFor(const char* player, const std::function<void(CertificateRun&)>& check = {}) {
+    CertificateRun run(true, player);
     run.printer().Config().page = kPage;
     CertificateScreen* screen = run.Enter(kScreenPuzzle);
-    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen, nullptr);
+    if (!screen) return {};
     const u32 fontsBefore = run.driver.app()->fonts.Count();
     run.PressCertificate(platform::kVkReturn);
-    ASSERT_EQ(run.printer().Documents().size(), 1u);
-    const platform::PageRaster& page = run.printer().Documents()[0].pages.at(0);
-    const u32 sum = CalcCRC32(reinterpret_cast<const u8*>(page.Data()), u32(page.Width() * page.Height() * 4));
-    EXPECT_NE(sum, 0u);
+    EXPECT_EQ(run.printer().Documents().size(), 1u);
+    if (run.printer().Documents().empty()) return {};
     ExpectNothingLeftBehind(run, fontsBefore);
-    EXPECT_FALSE(screen->certificateGlow->IsShown());
-    EXPECT_TRUE(screen->interfaceGlow->IsShown());
-    EXPECT_TRUE(run.log.Asked("TN_Certificate.bmc"));
+    if (check) check(run);
+    const platform::PageRaster& page = run.printer().Documents()[0].pages.at(0);
+    return {std::vector<u32>(page.Data(), page.Data() + page.Width() * page.Height()), page.Width(), Printed(run)};
+}
+
+TEST(CertificatePrintTest, ThePlayersNameLiesInItsRectangleAsStoredAndNothingIsLeftBehind) {
+    Rect nameRect;
+    i16 m = 0;
+    Rect art;
+    const PrintedPage ana = PrintFor("Ana", [&](CertificateRun& run) {
+        nameRect = *run.screen()->certificateRects->GetRect(3);
+        m = Margin(run);
+        art = PictureBounds();
+        EXPECT_FALSE(run.screen()->certificateGlow->IsShown());
+        EXPECT_TRUE(run.screen()->interfaceGlow->IsShown());
+        EXPECT_TRUE(run.log.Asked("TN_Certificate.bmc"));
+    });
+    const PrintedPage other = PrintFor("aNa");
+    ASSERT_EQ(ana.pixels.size(), other.pixels.size());
+    ASSERT_FALSE(ana.pixels.empty());
+    EXPECT_EQ(ana.printed, other.printed);
+    // Only the name differs between the two pages, and only inside rectangle 3 moved
+    // right by the margin.
+    const double s = double(ana.printed.right - ana.printed.left) / double(art.right + m);
+    const Rect device{
+        i16(ana.printed.left + (nameRect.left + m) * s), i16(ana.printed.top + (nameRect.top - art.top) * s),
+        i16(ana.printed.left + (nameRect.right + m) * s), i16(ana.printed.top + (nameRect.bottom - art.top) * s)};
+    PixelBounds changed;
+    const int height = int(ana.pixels.size()) / ana.width;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < ana.width; ++x) {
+            const std::size_t i = std::size_t(y) * std::size_t(ana.width) + std::size_t(x);
+            if (ana.pixels[i] != other.pixels[i]) changed.Mark(x, x, y);
+        }
+    }
+    ASSERT_TRUE(changed.found);
+    EXPECT_GE(changed.left, device.left - 1);
+    EXPECT_GE(changed.top, device.top - 1);
+    EXPECT_LE(changed.right, device.right + 1);
+    EXPECT_LE(changed.bottom, device.bottom + 1);
+    // The text runs down the page, turned a quarter.
+    EXPECT_GT(changed.bottom - changed.top, changed.right - changed.left);
+    // The fine print has ink in the strip left of the picture.
+    bool inkInStrip = false;
+    for (int y = ana.printed.top; y < ana.printed.bottom && !inkInStrip; ++y) {
+        for (int x = ana.printed.left; x < ana.printed.left + int(m * s) && !inkInStrip; ++x) {
+            inkInStrip = ana.pixels[std::size_t(y) * std::size_t(ana.width) + std::size_t(x)] != 0xFFFFFFu;
+        }
+    }
+    EXPECT_TRUE(inkInStrip);
 }
 
 TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {
@@ -152,8 +215,7 @@ TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {
         config.canStretch = c.canStretch;
         ASSERT_NE(each.Enter(kScreenPuzzle), nullptr);
         const u32 fonts = each.driver.app()->fonts.Count();
-        const bool messageShown = PrintAnsweringTheMessage(each);
-        EXPECT_TRUE(messageShown);
+        EXPECT_EQ(PrintAnsweringTheMessage(each), AppText(c.present ? 148 : 167));
         ExpectNothingLeftBehind(each, fonts);
         if (c.present) {
             ASSERT_EQ(each.printer().Documents().size() <= 1, true);
@@ -161,6 +223,52 @@ TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {
             for (const auto& d : each.printer().Documents())
                 EXPECT_TRUE(d.ended || c.failCall == PrinterCall::kEndDocument);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Blanks one string of a string list in place: an empty entry names nothing.
+bool BlankString(std::vector<u8>& data, u32 index) {
+    const u32 at = 4 + 4 * index;
+    if (data.size() < at + 4) return false;
+    const u32 offset = u32(data[at]) | u32(data[at + 1]) << 8 | u32(data[at + 2]) << 16 | u32(data[at + 3]) << 24;
+    if (offset >= data.size()) return false;
+    data[offset] = 0;
+    return true;
+}
+
+TEST(CertificatePrintTest, MissingPiecesStopThePrintBeforeAPrinterOpens) {
+    struct Case {
+        const char* what;
+        const char* file;
+        EditedTestSet::Edit edit;
+    };
+    const Case cases[] = {
+        {"rectangles", "Demo.dat",
+         [](const std::string& type, const std::string&, std::vector<u8>&) { return type != "RECT"; }},
+        {"picture", "Demo.dat",
+         [](const std::string&, const std::string& name, std::vector<u8>&) { return name != "TN_Certificate.bmc"; }},
+        {"font name", "DemoLang.dat",
+         [](const std::string&, const std::string& name, std::vector<u8>& data) {
+             if (name == "FontNames.str") {
+                 EXPECT_TRUE(BlankString(data, kMarginFont));
+             }
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedTestSet set(c.file, c.edit);
+        CertificateRun run(true, "Ana", set.folder);
+        run.printer().Config().page = kPage;
+        ASSERT_NE(run.Enter(kScreenPuzzle), nullptr);
+        const u32 fonts = run.driver.app()->fonts.Count();
+        EXPECT_EQ(PrintAnsweringTheMessage(run), AppText(148));
+        EXPECT_EQ(run.printer().DevicesCreated(), 0);
+        ExpectNothingLeftBehind(run, fonts);
     }
 }
 

@@ -88,6 +88,7 @@ TEST(CertificateScreenTest, TheButtonStopsTheLineEndsTheGlowAndShowsTheRowsCerti
         for (u32 item = 3; item <= 9; ++item) texts.push_back(TextOf(dialog, item));
         if (dynamic_cast<CertificatePreviewDialog*>(dialog)) certificate = "found";
         talkingInPreview = screen->IsVoicePlaying() || screen->mentorTalking->talking;
+        CheckShellGolden(run.driver, "certificate_preview", true);
     });
     EXPECT_EQ(texts, (std::vector<std::string>{AppText(127), AppText(132), AppText(134), "aNa", AppText(139),
                                                AppText(144), AppText(142)}));

@@ -1,8 +1,10 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
-// its close-up, the title, Return and a new player "Ana" to the hub, each activity by
-// its digit and back by its arrow, then Ctrl+Q and Return to end the program. The hub
-// and the quit dialog over it are compared with golden frames; VINTREL_UPDATE_GOLDEN=1
-// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
+// its close-up, the title, Return and a new player "Ana" to the hub's establishing
+// scene and Telvo's tour (its lines skipped with Escape), each activity by its button
+// and back by its arrow to a hub that welcomes the child back, then Ctrl+Q and Return
+// to end the program. The hub and the quit dialog over it are compared with golden
+// frames; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup that misses must be a
+// need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +13,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/drawables/AnimSprite.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
@@ -31,7 +35,8 @@ constexpr Point kRestingPointer{320, 400};
 // does; its own screen not before all its work is done.
 // The race makes no certificate button at all, though it answers the command.
 bool OffersCertificateAtOnce(u16 id) {
-    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace;
+    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
+           id != kScreenMusic;
 }
 
 // An application that lets the tour act inside a modal dialog's own loop.
@@ -63,6 +68,10 @@ class Tour {
     }
 
     ActivitySelectScreen* Hub() { return dynamic_cast<ActivitySelectScreen*>(driver_.CurrentScreen()); }
+    ActivitySelectScreen* LoadedHub() { return Hub() && Hub()->telvo ? Hub() : nullptr; }
+    ActivitySelectEstablishingScreen* Scene() {
+        return dynamic_cast<ActivitySelectEstablishingScreen*>(driver_.CurrentScreen());
+    }
     std::string Golden(const char* name) const { return kGolden + "/" + name + (is565_ ? "565.png" : "555.png"); }
     void CheckFrame(const char* name) {
         const std::string path = Golden(name);
@@ -83,11 +92,15 @@ class Tour {
         driver_.TypeKey(platform::kVkReturn);
         driver_.system().TypeText("Ana");
         driver_.TypeKey(platform::kVkReturn);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        // The first visit: the whole scene, then the power-up and Telvo's tour.
+        ASSERT_TRUE(driver_.RunUntil([&] { return Scene() != nullptr; }));
+        EXPECT_EQ(Scene()->fullIntro, 1);
         ASSERT_NE(driver_.app()->playerFile, nullptr);
         EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }, 20000));
         EXPECT_EQ(Hub()->fromScreenId, 0);
         EXPECT_EQ(Hub()->skipIntro, 0);
+        WatchTour();
         driver_.RunFor(0.5);
         CheckFrame("Hub");
 
@@ -104,10 +117,25 @@ class Tour {
         return options;
     }
 
+    // Each of the tour's nine lines is skipped once it has begun.
+    void WatchTour() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState != kHubNoLine; }));
+        for (int line = 0; line < 9; ++line) {
+            ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->IsVoicePlaying(); }));
+            driver_.RunFor(0.3);
+            driver_.TypeKey(platform::kVkEscape);
+            driver_.Step();
+        }
+        EXPECT_EQ(Hub()->lineState, kHubNoLine);
+        EXPECT_EQ(Hub()->presentedIndex, -1);
+    }
+
     void VisitActivity(u32 index) {
         const u16 id = kActivityScreenIds[index];
         SCOPED_TRACE(id);
-        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_NE(LoadedHub(), nullptr);
+        const Rect* at = Hub()->buttons[index]->GetBounds();
+        driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
@@ -117,9 +145,12 @@ class Tour {
         EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, OffersCertificateAtOnce(id));
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        // Straight to the picture, with a welcome-back line from all but the race.
+        ASSERT_NE(LoadedHub(), nullptr);
         EXPECT_EQ(Hub()->fromScreenId, id);
+        EXPECT_EQ(Hub()->lineState, id == kScreenRace ? kHubNoLine : kHubWelcomeBack);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
-        driver_.RunFor(0.3);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
     void Quit() {

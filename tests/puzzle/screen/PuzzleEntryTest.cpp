@@ -143,7 +143,9 @@ TEST(PuzzleEntry, TheBackButtonLeadsToTheHub) {
     run.Command(kScreenBackPressed);
     EXPECT_EQ(run.Screen()->inputEnabled, 0);
     run.driver.Step(2);
-    auto* hub = dynamic_cast<ActivitySelectScreen*>(run.driver.CurrentScreen());
+    App* app = run.driver.app();
+    // The hub may have pushed its establishing scene over itself by now.
+    auto* hub = dynamic_cast<ActivitySelectScreen*>(app->stackDepth ? app->stackedScreens[0] : app->currentScreen);
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->fromScreenId, kScreenPuzzle);
     EXPECT_EQ(hub->skipIntro, 0);

@@ -22,19 +22,9 @@
 
 namespace {
 
-void OpenQuietHub(HubRun& run) {
-    run.OpenLoaded(true, false, kScreenTitle, 0);
-    run.RunUntilQuiet();
-}
-
-void SendEvent(ActivitySelectScreen& hub, u32 type) {
-    Event event = MakeEvent(&hub, nullptr, type);
-    hub.HandleEvent(&event);
-}
-
 TEST(HubScreenTest, EachButtonsTipOpensBelowItWhileThePointerIsOnIt) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
@@ -96,7 +86,7 @@ TEST(HubScreenTest, TheExitWorksDuringThePowerUp) {
 
 TEST(HubScreenTest, HelpAnswersForTheExitAndTheButtonsButNoHelpMode) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     struct Case {
         const char* what;
@@ -134,14 +124,14 @@ TEST(HubScreenTest, HelpAnswersForTheExitAndTheButtonsButNoHelpMode) {
 
 TEST(HubScreenTest, CloseShipsTakeTurnsAndTheScanSweepsEveryThreeSeconds) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     hub.closeShipA->Stop();
     hub.closeShipB->Stop();
     for (const auto& [ship, sound] : {std::pair{hub.closeShipA, "#3002"}, std::pair{hub.closeShipB, "#3003"}}) {
         SCOPED_TRACE(sound);
         run.log.names.clear();
-        SendEvent(hub, kHubShipPass);
+        SendHubEvent(hub, kHubShipPass);
         EXPECT_TRUE(ship->IsPlaying());
         EXPECT_TRUE(run.log.Asked(sound));
     }
@@ -158,7 +148,7 @@ TEST(HubScreenTest, CloudsDriftAPixelAFrameOnAFastMachineAndStandStillOnASlowOne
     {
         SCOPED_TRACE("fast");
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         const i16 w = i16(hub.cloudsA->GetBounds()->right - hub.cloudsA->GetBounds()->left);
         const i16 x = hub.cloudsA->GetPosition().x;
@@ -182,7 +172,7 @@ TEST(HubScreenTest, CloudsDriftAPixelAFrameOnAFastMachineAndStandStillOnASlowOne
         ProgramDriverOptions slow = TestSetOptions();
         slow.renderFrameRate = 10;
         HubRun run(slow);
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         run.driver.RunFor(1.0);
         const i16 w = i16(hub.cloudsA->GetBounds()->right - hub.cloudsA->GetBounds()->left);
@@ -220,7 +210,7 @@ TEST(HubScreenTest, ACloseRequestDuringTheSceneEndsWithoutLoadingTheHub) {
 TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
     const Point home[kActivityCount] = {{60, 140}, {205, 0}, {10, 10}, {420, 200}, {230, 210}, {370, 70}};
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
@@ -230,7 +220,7 @@ TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
         b.MoveBy(7, -5);
         const Point from = b.GetPosition();
         const double started = GetSeconds();
-        SendEvent(hub, kHubButtonFloatDone + i);
+        SendHubEvent(hub, kHubButtonFloatDone + i);
         Point target{0, 0};
         u32 steps = 0, delay = 0;
         b.GetGlide(&target, &steps, &delay, nullptr);

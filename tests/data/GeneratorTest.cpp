@@ -24,6 +24,9 @@ namespace fs = std::filesystem;
 
 // The CRC-32 of the tools group's Demo.dat; every build writes these same bytes.
 constexpr u32 kToolsChecksum = 0x9ec4fb1f;
+// Those of the framework's fixture set.
+constexpr u32 kFixtureMainChecksum = 0x8ec89fcb;
+constexpr u32 kFixtureLanguageChecksum = 0x75088798;
 
 class ScratchDir {
   public:
@@ -68,6 +71,19 @@ TEST(DataGeneratorTest, ToolsGroupMatchesItsPicturesAndChecksum) {
     }
 }
 
+TEST(DataGeneratorTest, TheFixtureGroupWritesTheFrameworksSetAloneWithTheSameBytesInEveryBuild) {
+    ScratchDir out;
+    std::ostringstream log, err;
+    ASSERT_EQ(RunDataCommand({"--out", out.Path(), "--groups", "fixture"}, log, err), 0) << err.str();
+    EXPECT_NE(log.str().find("vintrel-data: fixture "), std::string::npos);
+    for (const auto& [file, expected] :
+         {std::pair{"Demo.dat", kFixtureMainChecksum}, std::pair{"DemoLang.dat", kFixtureLanguageChecksum}}) {
+        const std::vector<u8> bytes = ReadFile(out.Path() + "/" + file);
+        const u32 crc = CalcCRC32(bytes.data(), u32(bytes.size()));
+        EXPECT_EQ(crc, expected) << file << std::hex << " checksum 0x" << crc;
+    }
+}
+
 TEST(DataGeneratorTest, UsageErrors) {
     std::ostringstream log, err;
     for (const std::vector<std::string>& args :
@@ -75,6 +91,7 @@ TEST(DataGeneratorTest, UsageErrors) {
                                                {"--out"},
                                                {"--out", "/tmp/x", "--voices", "loud"},
                                                {"--out", "/tmp/x", "--groups", "nothing"},
+                                               {"--out", "/tmp/x", "--groups", "fixture,tools"},
                                                {"--out", "/tmp/x", "--colour", "1"},
                                                {"--out", "/tmp/x", "extra"}}) {
         err.str("");

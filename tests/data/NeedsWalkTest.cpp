@@ -41,9 +41,10 @@ class NeedsWalkTest : public DataSetTest {
     LookupMisses misses_;
 };
 
-TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
+// Resolves every need of the lists; the names they give, as "TYPE name".
+std::set<std::string> WalkLists(const std::vector<std::string>& lists, const LookupMisses& misses) {
     std::set<std::string> named;
-    for (const char* list : kLists) {
+    for (const std::string& list : lists) {
         for (const Need& need : ReadNeeds(list)) {
             named.insert(need.kind + " " + need.name);
             const std::string problem = ResolveNeed(need);
@@ -52,10 +53,15 @@ TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
             }
         }
     }
-    const std::set<std::string> listed = ListedLookups({std::begin(kLists), std::end(kLists)}, false);
-    for (const std::string& miss : misses_.lines) {
+    const std::set<std::string> listed = ListedLookups(lists, false);
+    for (const std::string& miss : misses.lines) {
         if (!listed.count(miss)) ADD_FAILURE() << "a lookup no needs list names missed: " << miss;
     }
+    return named;
+}
+
+TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
+    const std::set<std::string> named = WalkLists({std::begin(kLists), std::end(kLists)}, misses_);
     // What the set holds that no list names: shown, not a failure.
     for (const char* file : {"/Demo.dat", "/DemoLang.dat"}) {
         std::vector<u8> bytes;
@@ -75,6 +81,18 @@ TEST_F(NeedsWalkTest, EveryNeedResolvesThroughTheProgramsReaders) {
         }
     }
 }
+
+// The framework's own small set, which its tests start the program on.
+class FixtureNeedsWalkTest : public NeedsWalkTest {
+  protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        Serve(VINTREL_FIXTURE_DATA_DIR);
+        SetLookupObserver(&misses_);
+    }
+};
+
+TEST_F(FixtureNeedsWalkTest, EveryNeedOfTheFixtureSetResolves) { WalkLists({"fixture"}, misses_); }
 
 // A small set with one of each kind of need, to show each failing need is caught.
 class NeedsFaultTest : public DataSetTest {

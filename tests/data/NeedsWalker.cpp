@@ -147,8 +147,9 @@ std::string CheckItemList(const std::string& name) {
     UnregisterEngineItemKinds();
     std::string problems;
     for (const std::string& p : gItemProblems) problems += (problems.empty() ? "" : "; ") + p;
-    if (problems.empty() && items == 0) problems = "the item list reads no item";
     if (problems.empty()) problems = BuildWithProgramKinds(name);
+    // A list of the program's own kinds alone reads no item through the engine's kinds.
+    if (problems.empty() && items == 0 && gBuiltItems.empty()) problems = "the item list reads no item";
     return problems;
 }
 

@@ -11,7 +11,7 @@
 
 #include "game/framework/App.h"
 #include "game/framework/Screen.h"
-#include "tests/framework/fixture/FixtureSet.h"
+#include "tools/data/lib/FixtureSet.h"
 #include "tests/support/ProgramDriver.h"
 
 // Appends "<name>.<what>" to a shared log for each call the screen stack makes.

@@ -15,7 +15,7 @@
 #include "engine/resources/PackedResFile.h"
 #include "engine/resources/ResourceManager.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "tests/framework/fixture/DrawableResources.h"
+#include "tools/data/recipes/FixtureDrawableResources.h"
 
 constexpr u32 kWorldSlot = 5;
 

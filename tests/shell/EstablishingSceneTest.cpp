@@ -2,6 +2,7 @@
 // the cut, Telvo's entrance and line, the pop, and the ways it ends early.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/SystemUtil.h"
@@ -13,6 +14,8 @@
 #include "engine/drawables/TalkingSprite.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/framework/App.h"
+#include "game/framework/PrefsFile.h"
+#include "game/framework/TextBox.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -241,6 +244,84 @@ TEST(EstablishingSceneTest, AVoiceEndWithAnotherParamDoesNothing) {
     EXPECT_TRUE(run.scene->HandleEvent(&other));
     run.driver.RunFor(2.0);
     EXPECT_FALSE(run.Popped());
+}
+
+TEST(EstablishingSceneTest, TheCityRunsAtTwelveFramesAndItsShipsCueTheirSounds) {
+    SceneRun run(1, FinePasses());
+    run.Push();
+    ActivitySelectEstablishingScreen& s = *run.scene;
+    EXPECT_EQ(s.stage->frameRate, 24);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return s.introCity->IsShown(); }));
+    EXPECT_EQ(s.stage->frameRate, 12);
+    struct Cue {
+        u32 frame;
+        const char* sound;
+        const char* other;
+    };
+    for (const Cue& cue : {Cue{21, "#3003", "#3002"}, Cue{57, "#3002", "#3003"}}) {
+        SCOPED_TRACE(cue.frame);
+        ASSERT_TRUE(run.driver.RunUntil([&] { return s.introShips->GetFrame() == cue.frame - 1; }));
+        LookupLog cues;
+        EXPECT_FALSE(cues.Asked(cue.sound));
+        ASSERT_TRUE(run.driver.RunUntil([&] { return s.introShips->GetFrame() == cue.frame; }));
+        EXPECT_TRUE(cues.Asked(cue.sound));
+        EXPECT_FALSE(cues.Asked(cue.other));
+    }
+}
+
+TEST(EstablishingSceneTest, WithCaptionsOnTelvosLineIsCaptionedInTheGreenFrameBesideHim) {
+    SceneRun run(1);
+    u8 on = 1;
+    ASSERT_EQ(run.driver.app()->options->Put(FourCC("SUBT"), &on, 1), 0);
+    run.Push();
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.scene->IsVoicePlaying(); }));
+    TextBox* caption = run.scene->voiceCaption;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->frameColour, 92u);
+    TextBox beside(caption->text.CStr(), kVoiceCaptionFont, *run.scene->telvoIntro->GetBounds(), 0);
+    EXPECT_EQ(*caption->GetBounds(), *beside.GetBounds());
+}
+
+// An application that lets a test act inside a modal dialog's own loop.
+class ModalApp : public App {
+  public:
+    void RunOnce() override {
+        App::RunOnce();
+        if (modalDepth > 0 && onModalPass) onModalPass();
+    }
+    std::function<void()> onModalPass;
+};
+
+TEST(EstablishingSceneTest, UnderTheQuitDialogTheSceneWaitsAndNoLetsItRunOnToItsPop) {
+    ModalApp* app = nullptr;
+    ProgramDriverOptions options = TestSetOptions();
+    options.makeApp = [&app] { return app = new ModalApp; };
+    SceneRun run(1, options);
+    run.Push();
+    ActivitySelectEstablishingScreen& s = *run.scene;
+    run.driver.RunFor(0.5);
+    const i16 panned = s.planet->GetBounds()->left;
+    int passes = 0;
+    i16 underTheDialog = 0;
+    app->onModalPass = [&] {
+        run.driver.system().Advance(10);
+        if (++passes == 300) {  // three seconds
+            underTheDialog = s.planet->GetBounds()->left;
+            run.driver.TypeKey(platform::kVkEscape);
+        }
+    };
+    run.driver.TypeControlKey('Q');
+    run.driver.Step();
+    app->onModalPass = nullptr;
+    EXPECT_GE(passes, 300);
+    EXPECT_TRUE(run.driver.Running());
+    EXPECT_EQ(underTheDialog, panned);
+    EXPECT_FALSE(run.Popped());
+    EXPECT_EQ(run.driver.CurrentScreen(), run.scene);
+    // The pan goes on, and the scene runs to its pop.
+    ASSERT_TRUE(run.driver.RunUntil([&] { return s.planet->GetBounds()->left < panned; }));
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.Popped(); }));
+    EXPECT_EQ(run.under->results, (std::vector<i32>{0}));
 }
 
 }  // namespace

@@ -2,12 +2,21 @@
 // click or a close request end it early.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include "engine/core/Random.h"
+#include "engine/core/SystemUtil.h"
+#include "engine/display/BlitterRleBlended.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/SequenceSprite.h"
 #include "engine/drawables/TalkingSprite.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/framework/App.h"
+#include "game/framework/PrefsFile.h"
+#include "game/framework/TextBox.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -94,6 +103,57 @@ TEST(LogoScreenTest, TheCloseUpEntersAfterTheLogoThenSaysItsLineAndTheLogoFadesO
     EXPECT_TRUE(run.Logo() != nullptr);
     EXPECT_EQ(logo->fadeBlitter, nullptr);
     ASSERT_TRUE(run.driver.RunUntil([&] { return run.OnTitle(); }));
+}
+
+// Every file under a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().string()] = bytes.str();
+    }
+    return files;
+}
+
+TEST(LogoScreenTest, WithCaptionsOnTheLineIsCaptionedInTheOrangeFrameBesideTheCloseUp) {
+    LogoRun run(2);
+    u8 on = 1;
+    ASSERT_EQ(run.driver.app()->options->Put(FourCC("SUBT"), &on, 1), 0);
+    LogoScreen* logo = run.Logo();
+    ASSERT_TRUE(run.RunIntoTheLine());
+    TextBox* caption = logo->voiceCaption;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->frameColour, 90u);
+    // A box laid out beside the body's visible bounds lands where the caption is.
+    TextBox beside(caption->text.CStr(), kVoiceCaptionFont, *logo->closeUpBody->GetVisibleBounds(), 0);
+    EXPECT_EQ(*caption->GetBounds(), *beside.GetBounds());
+    EXPECT_STRNE(caption->text.CStr(), "");
+}
+
+TEST(LogoScreenTest, TheFadeOutTakesHalfASecondAndItsLastPassDrawsNothing) {
+    LogoRun run(2);
+    LogoScreen* logo = run.Logo();
+    ASSERT_TRUE(run.RunIntoTheLine());
+    ASSERT_TRUE(run.driver.RunUntil([&] { return !logo->closeUpMouth->talking; }));
+    // The fade-out is one busy pass; the stage's refreshes show its levels.
+    const double before = GetSeconds();
+    ASSERT_TRUE(run.driver.RunUntil([&] { return logo->fadeBlitter != nullptr || run.OnTitle(); }));
+    ASSERT_FALSE(run.OnTitle());
+    EXPECT_EQ(logo->fadeBlitter->level, 0);
+    // 1.0 s after the line's end, then 0.5 s of fading.
+    EXPECT_NEAR(GetSeconds() - before, 1.5, 0.1);
+    run.driver.Step(2);
+    EXPECT_TRUE(run.OnTitle());
+}
+
+TEST(LogoScreenTest, NothingIsWrittenWhileTheLogoRuns) {
+    LogoRun run(2);
+    const auto atStart = FolderContents(run.driver.UserFolder());
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.OnTitle(); }));
+    EXPECT_EQ(FolderContents(run.driver.UserFolder()), atStart);
 }
 
 TEST(LogoScreenTest, AGoldenFrameOfTheCloseUpsLine) {

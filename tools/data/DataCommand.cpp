@@ -6,16 +6,23 @@
 
 #include "tools/data/lib/DataBuild.h"
 #include "tools/data/lib/DataError.h"
+#include "tools/data/lib/FixtureSet.h"
 #include "tools/data/recipes/Recipes.h"
 #include "tools/lib/ToolIo.h"
 
 #ifndef VINTREL_DATA_SOURCE
 #define VINTREL_DATA_SOURCE "data"
 #endif
+#ifndef VINTREL_FIXTURE_FONTS
+#define VINTREL_FIXTURE_FONTS "tests/framework/data"
+#endif
 
 namespace {
 
 constexpr const char* kTool = "vintrel-data";
+// The framework's fixture set reuses names the demo set's groups make ("Strings.str"
+// and the like) and keeps its own entry order, so it is written alone.
+constexpr const char* kFixtureGroup = "fixture";
 constexpr const char* kUsage =
     "vintrel-data --out DIR [--voices spoken|silent|auto] [--groups LIST] [--espeak PATH] [--preview DIR]"
     " [--source DIR]";
@@ -30,6 +37,7 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 bool KnownGroup(const std::string& name) {
+    if (name == kFixtureGroup) return true;
     for (const DataGroup& g : DataGroups()) {
         if (name == g.name) return true;
     }
@@ -49,6 +57,8 @@ ArgumentProblem ReadOptions(const CommandLine& line, DataOptions& options, std::
             for (const std::string& g : groups) {
                 if (!KnownGroup(g)) return {o.name + " " + value, "names no group " + g};
             }
+            const bool fixture = std::find(groups.begin(), groups.end(), kFixtureGroup) != groups.end();
+            if (fixture && groups.size() > 1) return {o.name + " " + value, "takes fixture only alone"};
         } else if (o.name == "--espeak") {
             options.espeak = value;
         } else if (o.name == "--preview") {
@@ -59,6 +69,19 @@ ArgumentProblem ReadOptions(const CommandLine& line, DataOptions& options, std::
     }
     if (outDir.empty()) return {"--out", "missing"};
     return {};
+}
+
+int WriteFixtureSet(const std::string& outDir, std::ostream& out, std::ostream& err) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    std::string error;
+    if (!MakeStandardFixture(VINTREL_FIXTURE_FONTS).Write(outDir, error)) {
+        err << kTool << ": " << error << "\n";
+        return kToolFailed;
+    }
+    out << kTool << ": " << kFixtureGroup << " " << std::chrono::duration<double>(Clock::now() - start).count()
+        << " s\n";
+    return 0;
 }
 
 }  // namespace
@@ -75,6 +98,7 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!problem) problem = CheckWords(line.words, {});
     if (!problem) problem = ReadOptions(line, options, outDir, groups);
     if (problem) return RefuseArgument(err, kTool, problem, kUsage);
+    if (groups.size() == 1 && groups[0] == kFixtureGroup) return WriteFixtureSet(outDir, out, err);
     using Clock = std::chrono::steady_clock;
     try {
         DataBuild data(options, err);

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
@@ -238,6 +240,42 @@ TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
         EXPECT_EQ(b.GetPosition().x, target.x);
         EXPECT_EQ(b.GetPosition().y, target.y);
         EXPECT_NEAR(GetSeconds() - started, steps * 2 / 12.0, 0.1);
+    }
+}
+
+// The pitch of a tone as heard: half-waves of the left channel between its first and
+// its last sign change, over the time between them (22050 frames a second).
+double HeardPitch(const std::vector<i16>& out) {
+    int changes = 0;
+    size_t first = 0, last = 0;
+    i16 previous = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        if (out[i] == 0) continue;
+        if (previous != 0 && (out[i] > 0) != (previous > 0)) {
+            if (changes++ == 0) first = i;
+            last = i;
+        }
+        previous = out[i];
+    }
+    return changes < 2 ? 0.0 : (changes - 1) / 2.0 / (double(last - first) / 2 / 22050.0);
+}
+
+TEST(HubScreenTest, WithoutTheSceneTheMusicStartsAtItsMarkerOneDrawInTwo) {
+    // The set's piece opens on a G (392 Hz); its marker starts the second half on an A.
+    struct Case {
+        u32 draw;
+        double pitch;
+    };
+    for (const Case& c : {Case{0, 440.0}, Case{1, 392.0}}) {
+        SCOPED_TRACE(c.draw);
+        HubRun run;
+        run.Open(true, false, kScreenTitle, 0);
+        gRandomSeed = SeedForFirstDraw(2, c.draw);
+        ASSERT_TRUE(run.driver.RunUntil([&] { return run.Loaded(); }));
+        run.driver.system().Audio().ClearCapture();
+        constexpr double kListen = 0.25;
+        run.driver.RunFor(kListen);
+        EXPECT_NEAR(HeardPitch(run.driver.system().Audio().Output()), c.pitch, 5.0);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/framework/PrefsRecord.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificatePreviewDialog.h"
 #include "game/shell/CertificateTable.h"
@@ -109,10 +110,12 @@ TEST(CertificateScreenTest, TheButtonStopsTheLineEndsTheGlowAndShowsTheRowsCerti
     EXPECT_TRUE(screen->interfaceGlow->IsShown());
 }
 
-TEST(CertificateScreenTest, BackGoesToTheHubWithoutItsSceneAndIgnoresASecondPress) {
+TEST(CertificateScreenTest, BackGoesToTheHubWithoutSceneOrLineAndIgnoresASecondPress) {
     CertificateRun run;
-    CertificateScreen* screen = run.Enter(kScreenRace);
+    CertificateScreen* screen = run.Enter(kScreenPuzzle);
     const u8 none = 0;
+    // A player who has been to the hub, with the first-time key put back.
+    run.driver.app()->playerFile->Put(FourCC("ZOBT"), &none, 0);
     run.driver.app()->playerFile->Put(FourCC("ASFT"), &none, 0);
     EXPECT_TRUE(run.Send(kScreenBackPressed));
     EXPECT_EQ(screen->inputEnabled, 0);
@@ -124,7 +127,16 @@ TEST(CertificateScreenTest, BackGoesToTheHubWithoutItsSceneAndIgnoresASecondPres
     EXPECT_EQ(hub->fromScreenId, kScreenHub);
     EXPECT_EQ(hub->skipIntro, 1);
     run.driver.Step(3);
-    EXPECT_EQ(run.driver.CurrentScreen(), pending);
+    ASSERT_EQ(run.driver.CurrentScreen(), pending);
+    EXPECT_EQ(hub->scene, nullptr);
+    EXPECT_EQ(hub->powerUp, nullptr);
+    EXPECT_EQ(hub->lineState, kHubNoLine);
+    EXPECT_EQ(run.driver.app()->playerFile->Get(FourCC("ASFT"), nullptr, 0), kErrRecordMissing);
+    run.driver.RunFor(1.5);
+    EXPECT_FALSE(hub->IsVoicePlaying());
+    run.driver.MoveMouse(320, 470);
+    run.driver.Step(2);
+    CheckShellGolden(run.driver, "certificate_back", true);
 }
 
 TEST(CertificateScreenTest, OnlyItsOwnEventsAreTaken) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -12,7 +14,9 @@
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableImage.h"
+#include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Font.h"
+#include "engine/drawables/ItemList.h"
 #include "engine/drawables/Sprite.h"
 #include "game/framework/AppStrings.h"
 #include "game/framework/GlowAnimSprite.h"
@@ -156,6 +160,60 @@ TEST(CertificatePrintTest, ThePlayersNameLiesInItsRectangleAsStoredAndNothingIsL
     // The fine print has ink in the strip left of the picture.
     const Rect strip{0, layout.top, m, layout.bottom};
     EXPECT_TRUE(HasInk(ana.page, OnDevice(strip, layout, ana.printed)));
+}
+
+// The headless printer's device, with a look at the program as each page ends.
+class WatchedDevice : public platform::PrinterDevice {
+  public:
+    WatchedDevice(std::unique_ptr<platform::PrinterDevice> inner, std::function<void()> onEndPage)
+        : inner_(std::move(inner)), onEndPage_(std::move(onEndPage)) {}
+    std::string Name() const override { return inner_->Name(); }
+    platform::PrinterPageSize PageSize() const override { return inner_->PageSize(); }
+    bool CanStretchImages() const override { return inner_->CanStretchImages(); }
+    bool StartDocument(const std::string& name) override { return inner_->StartDocument(name); }
+    bool EndDocument() override { return inner_->EndDocument(); }
+    bool StartPage() override { return inner_->StartPage(); }
+    bool EndPage() override {
+        onEndPage_();
+        return inner_->EndPage();
+    }
+    bool MoveTo(int x, int y) override { return inner_->MoveTo(x, y); }
+    bool LineTo(int x, int y) override { return inner_->LineTo(x, y); }
+    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width, int height,
+                      int rowBytes) override {
+        return inner_->StretchImage(x, y, destWidth, destHeight, pixels, width, height, rowBytes);
+    }
+
+  private:
+    std::unique_ptr<platform::PrinterDevice> inner_;
+    std::function<void()> onEndPage_;
+};
+
+TEST(CertificatePrintTest, WhileThePagePrintsTheStatusSaysSoAndTheCursorIsHidden) {
+    CertificateRun* watched = nullptr;
+    std::string status = "none";
+    bool cursorShown = true;
+    const auto look = [&] {
+        CertificateScreen* screen = watched->screen();
+        auto* items = screen->statusItems ? dynamic_cast<DrawableSprite*>(screen->statusItems) : nullptr;
+        auto* list = items ? dynamic_cast<ItemList*>(items->GetContent()) : nullptr;
+        auto* text = list ? dynamic_cast<Caption*>(list->GetItem(4)) : nullptr;
+        if (text) status = text->Text().CStr();
+        cursorShown = GetAppCursor() && GetAppCursor()->IsShown();
+    };
+    CertificateRun run(true, "Ana", "", [&](ProgramDriverOptions& options) {
+        options.makePrinter = [&]() -> std::unique_ptr<platform::PrinterDevice> {
+            return std::make_unique<WatchedDevice>(watched->printer().CreateDevice(), look);
+        };
+    });
+    watched = &run;
+    run.printer().Config().page = kPage;
+    ASSERT_NE(run.Enter(kScreenPuzzle), nullptr);
+    run.PressCertificate(platform::kVkReturn);
+    EXPECT_EQ(status, AppText(kCertificatePrinting));
+    EXPECT_FALSE(cursorShown);
+    EXPECT_EQ(run.printer().Documents().size(), 1u);
+    EXPECT_EQ(run.screen()->statusItems, nullptr);
 }
 
 TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {

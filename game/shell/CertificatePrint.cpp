@@ -13,6 +13,7 @@
 #include "game/framework/App.h"
 #include "game/framework/AppStrings.h"
 #include "game/framework/SharedAssets.h"
+#include "game/shell/CertificatePageFit.h"
 #include "game/shell/CertificateScreen.h"
 #include "game/shell/CertificateTable.h"
 
@@ -104,18 +105,6 @@ Rect Moved(Rect r, i16 dx, i16 dy) {
 i16 Width(const Rect& r) { return i16(r.right - r.left); }
 i16 Height(const Rect& r) { return i16(r.bottom - r.top); }
 
-// One page unit becomes the same number of device pixels across and down, as many as
-// let the whole page fit.
-void FitToPage(Printer& printer, const Rect& page) {
-    Rect device;
-    printer.GetPageRect(&device);
-    const float sx = float(Width(device)) / float(Width(page));
-    const float sy = float(Height(device)) / float(Height(page));
-    const float s = sx > sy ? sy : sx;
-    printer.scaleX = s;
-    printer.scaleY = s;
-}
-
 String TextOf(const PrintedText& text, const CertificateRow& row, const String& name) {
     switch (text.source) {
         case TextSource::kA:
@@ -149,7 +138,11 @@ i16 PrintPage(CertificateScreen& screen, const CertificateRow& row, std::unique_
     if (err == 0) err = printer->StartDocument(nullptr);
     if (err == 0) err = printer->StartPage();
     if (err != 0) return err;
-    FitToPage(*printer, layout.page);
+    Rect device;
+    printer->GetPageRect(&device);
+    const CertificatePageFit fit = FitCertificatePage(layout.page, Point{Width(device), Height(device)});
+    printer->scaleX = fit.scale;
+    printer->scaleY = fit.scale;
 
     screen.HideCursorAndStopHelp();
     screen.ShowStatus("", AppString(kCertificatePrinting).CStr());
@@ -165,10 +158,7 @@ i16 PrintPage(CertificateScreen& screen, const CertificateRow& row, std::unique_
     for (const auto& d : drawables) list.push_back(d.get());
     list.push_back(nullptr);
 
-    Rect printable;
-    printer->GetPageRect(&printable);
-    const Rect dest = Moved(layout.page, i16((Width(printable) - Width(layout.page)) / 2),
-                            i16((Height(printable) - Height(layout.page)) / 2));
+    const Rect dest = Moved(layout.page, fit.offset.x, fit.offset.y);
     err = printer->RenderPrintBitmap(list.data(), &layout.page, &dest, kBandKilobytes);
     drawables.clear();
     if (err == 0) err = printer->EndPage();

@@ -52,6 +52,18 @@ TEST(CertificateScreenTest, EveryRowSaysItsTwoLinesInTurnAndEscapeSkipsEach) {
         // Another param changes nothing.
         EXPECT_TRUE(run.Send(kScreenVoiceEnded, 5));
         EXPECT_EQ(screen->bonusLineState, 0u);
+        // The row's texts over its preview picture; the page from its printed picture.
+        std::vector<std::string> texts;
+        run.PressCertificate(platform::kVkReturn, [&] {
+            Dialog* dialog = run.OpenDialog();
+            ASSERT_NE(dialog, nullptr);
+            for (u32 item : {4, 7, 8}) texts.push_back(TextOf(dialog, item));
+        });
+        EXPECT_EQ(texts, (std::vector<std::string>{AppText(row.textA), AppText(row.textB), AppText(row.textC)}));
+        EXPECT_TRUE(run.log.Asked(row.previewPicture));
+        EXPECT_TRUE(run.log.Asked(row.palette));
+        EXPECT_TRUE(run.log.Asked(row.printedPicture));
+        EXPECT_EQ(run.printer().Documents().size(), k + 1);
     }
 }
 

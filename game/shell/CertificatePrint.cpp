@@ -23,6 +23,8 @@ constexpr u32 kMarginFont = 57;
 // The margin's font first, then the fonts of the texts.
 constexpr u32 kPrintFonts[] = {kMarginFont, 41, 42, 43, 44, 45, 46, 48};
 constexpr i32 kBandKilobytes = 150;
+// The general failure: what the error dialog reports as a failed print.
+constexpr i16 kErrIncompleteData = -9999;
 constexpr u8 kInkColour = 247;
 constexpr u32 kTextRotation = 90;
 // In place of a rectangle: the fine-print strip, which the margin does not move.
@@ -180,7 +182,7 @@ void CertificateScreen::Print() {
         // What would divide by zero or draw with nothing stops before a printer opens.
         const bool complete = fonts.AllPresent() && certificateRects && certificateRects->GetRect(0) &&
                               Width(layout.page) > 0 && Height(layout.page) > 0;
-        err = complete ? PrintPage(*this, row, std::move(picture), layout, &statusShown) : kErrPrintBand;
+        err = complete ? PrintPage(*this, row, std::move(picture), layout, &statusShown) : kErrIncompleteData;
     }
     if (statusShown) {
         ShowAppCursor();

@@ -88,6 +88,20 @@ TEST(CertificateScreenTest, LinesFollowOneAnotherAndTelvoGesturesEveryTwoSeconds
     }
 }
 
+TEST(CertificateScreenTest, TheGestureTimerWaitsWhileThePreviewRuns) {
+    CertificateRun run;
+    CertificateScreen* screen = run.Enter(kScreenPuzzle);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 9; }));
+    const auto gesturing = [&] {
+        return screen->mentorBody->GetPlayingSequence() == 3 || screen->mentorBody->GetWantedSequence() == 3;
+    };
+    // Five seconds pass under the preview; the first gesture is still a second away.
+    run.PressCertificate(platform::kVkEscape, [&] { run.driver.system().Advance(5000); });
+    run.driver.RunFor(0.5);
+    EXPECT_FALSE(gesturing());
+    EXPECT_TRUE(run.driver.RunUntil(gesturing, 100));
+}
+
 TEST(CertificateScreenTest, TheButtonStopsTheLineEndsTheGlowAndShowsTheRowsCertificate) {
     CertificateRun run(true, "aNa");
     CertificateScreen* screen = run.Enter(kScreenPuzzle);

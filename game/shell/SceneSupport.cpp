@@ -11,13 +11,13 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 
-void PostToSelf(EventHandler* handler, u32 type, double delay) {
+u16 PostToSelf(EventHandler* handler, u32 type, double delay) {
     App* app = TheApp();
-    if (!app || !app->timerQueue) return;
+    if (!app || !app->timerQueue) return 0;
     Event event;
     event.target = handler;
     event.type = type;
-    app->timerQueue->PostEvent(delay, 1, &event, handler);
+    return app->timerQueue->PostEvent(delay, 1, &event, handler);
 }
 
 void PlayAllFrames(AnimSprite* sprite, u32 delay, i32 mode) {

@@ -15,12 +15,6 @@
 
 namespace {
 
-// A loaded hub that says nothing: the intro has run and the title brings the player.
-void OpenQuietHub(HubRun& run) {
-    run.OpenLoaded(true, false, kScreenTitle, 0);
-    run.RunUntilQuiet();
-}
-
 void Press(HubRun& run, const Point& at) {
     run.driver.Click(at.x, at.y);
     run.driver.Step();
@@ -30,7 +24,7 @@ TEST(HubLaunchTest, EachButtonBuildsItsActivity) {
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         Press(run, run.ButtonCentre(i));
         EXPECT_EQ(run.hub->launchIndex, i16(i));
         ASSERT_TRUE(run.driver.RunUntil([&] { return run.driver.ScreenId() == kActivityScreenIds[i]; }));
@@ -46,7 +40,7 @@ TEST(HubLaunchTest, TheLeaveLineComesByTheDrawAndEscapeLaunchesAtOnce) {
     for (const Case& c : {Case{"draw 0", 0, true}, Case{"draw 1", 1, false}}) {
         SCOPED_TRACE(c.what);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         const Point music = run.ButtonCentre(0);
         gRandomSeed = SeedForFirstDraw(2, c.draw);
         Press(run, music);
@@ -109,7 +103,7 @@ TEST(HubLaunchTest, WelcomeBackLinesByTheScreenTheChildComesFrom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         run.hub->fromScreenId = c.from;
         std::map<std::string, int> said;
         for (int round = 0; round < kRounds; ++round) {

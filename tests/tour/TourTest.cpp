@@ -167,7 +167,9 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        // A stand-in always shows the certificate button; the puzzle screen only once
+        // every puzzle is solved, which a new player has not.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenPuzzle);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         // Straight to the picture, with a welcome-back line from all but the race.

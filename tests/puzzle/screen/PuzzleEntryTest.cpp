@@ -8,6 +8,7 @@
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/puzzle/TNEstablishScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -140,6 +141,9 @@ TEST(PuzzleEntry, TenSolvedIsNoLongerAFirstVisit) {
 
 TEST(PuzzleEntry, TheBackButtonLeadsToTheHub) {
     PuzzleScreenRun run;
+    // A player back from an activity has been through the hub's intro, so the hub
+    // loads at once rather than under its scene.
+    run.Player()->Put(kHubBeenThereKey, nullptr, 0);
     run.Command(kScreenBackPressed);
     EXPECT_EQ(run.Screen()->inputEnabled, 0);
     run.driver.Step(2);

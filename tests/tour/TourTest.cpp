@@ -1,7 +1,7 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back, the shape puzzle's
+// and back by its arrow to a hub that welcomes the child back, the first stand-in's
 // certificate previewed and printed, the hub's door to the title, then Ctrl+Q and
 // Return to end the program; and a restart in the same user folder that finds "Ana"
 // again and plays into the short scene. The title, the hub, the certificate's preview
@@ -30,6 +30,7 @@
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
+#include "game/shell/CertificateTable.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
@@ -44,7 +45,6 @@ namespace {
 const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
-constexpr u32 kPuzzleIndex = 5;
 constexpr u16 kCertificateButtonLayer = 1500;
 
 Point Centre(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)}; }
@@ -170,6 +170,7 @@ class Tour {
         // A stand-in always shows the certificate button; the puzzle screen only once
         // every puzzle is solved, which a new player has not.
         EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenPuzzle);
+        if (driver_.CurrentScreen()->certificateButton && certificateIndex_ < 0) certificateIndex_ = int(index);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         // Straight to the picture, with a welcome-back line from all but the race.
@@ -180,18 +181,22 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
-    // The shape puzzle's certificate button, its screen, the preview and the print.
+    // The certificate button of the first activity that shows one to a new player, its
+    // screen, the preview and the print.
     void CertificateLeg() {
-        const Rect* at = Hub()->buttons[kPuzzleIndex]->GetBounds();
-        const Point puzzle = Centre(*at);
-        driver_.Click(puzzle.x, puzzle.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenPuzzle; }));
+        ASSERT_GE(certificateIndex_, 0) << "no activity shows its certificate button";
+        const u16 id = kActivityScreenIds[certificateIndex_];
+        const CertificateRow& row = CertificateRowOf(id);
+        const Point activity = Centre(*Hub()->buttons[certificateIndex_]->GetBounds());
+        driver_.Click(activity.x, activity.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
         driver_.RunFor(0.3);
         const Point certificate = Centre(*driver_.CurrentScreen()->certificateButton->GetBounds());
         driver_.Click(certificate.x, certificate.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Certificate() != nullptr; }));
-        EXPECT_EQ(Certificate()->activityId, kScreenPuzzle);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Certificate()->bonusLineState == 0 && HasSaid("TNBonus2"); }, 20000));
+        EXPECT_EQ(Certificate()->activityId, id);
+        ASSERT_TRUE(
+            driver_.RunUntil([&] { return Certificate()->bonusLineState == 0 && HasSaid(row.secondLine); }, 20000));
         int passes = 0;
         app_->onModalPass = [&] {
             driver_.system().Advance(10);
@@ -203,7 +208,7 @@ class Tour {
         driver_.Click(button.x, button.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return passes >= 10 && driver_.app()->modalDepth == 0; }));
         app_->onModalPass = nullptr;
-        CheckPrintedPage();
+        CheckPrintedPage(id);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, kScreenHub);
@@ -225,7 +230,7 @@ class Tour {
     }
 
     // One page, its checksum the golden one; the name's ink where rectangle 3 lies.
-    void CheckPrintedPage() {
+    void CheckPrintedPage(u16 id) {
         const auto& documents = driver_.system().Printer().Documents();
         ASSERT_EQ(documents.size(), 1u);
         ASSERT_EQ(documents[0].pages.size(), 1u);
@@ -247,7 +252,7 @@ class Tour {
         // Ink on the page's white inside the name's rectangle, moved right by the
         // margin, at the page's scale and place.
         i16 margin = 0;
-        const Rect layout = CertificatePage(kScreenPuzzle, &margin);
+        const Rect layout = CertificatePage(id, &margin);
         Rect name = *Certificate()->certificateRects->GetRect(3);
         name.left = i16(name.left + margin);
         name.right = i16(name.right + margin);
@@ -317,6 +322,7 @@ class Tour {
     bool is565_;
     TourLookups misses_;
     TourApp* app_ = nullptr;
+    int certificateIndex_ = -1;  // of the activity whose certificate the tour prints
     ProgramDriver driver_;
 };
 

@@ -59,6 +59,13 @@ class TourLookups : public LookupMisses {
     std::vector<std::string> keys;
 };
 
+// Whether an activity shows its certificate button to a new player: its stand-in always
+// does; its own screen not before all its work is done.
+// The race makes no certificate button at all, though it answers the command.
+bool OffersCertificateAtOnce(u16 id) {
+    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace;
+}
+
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {
   public:
@@ -167,9 +174,9 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        // A stand-in always shows the certificate button; the puzzle screen only once
-        // every puzzle is solved, which a new player has not.
-        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, id != kScreenPuzzle);
+        // A stand-in always shows the certificate button; an activity's own screen only
+        // once all its work is done, which a new player's is not.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, OffersCertificateAtOnce(id));
         if (driver_.CurrentScreen()->certificateButton && certificateIndex_ < 0) certificateIndex_ = int(index);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/Sprite.h"
+#include "engine/drawables/TalkingSprite.h"
 #include "game/framework/App.h"
 #include "tests/shell/HubTestSupport.h"
 
@@ -105,20 +106,23 @@ TEST(HubLaunchTest, WelcomeBackLinesByTheScreenTheChildComesFrom) {
         HubRun run;
         run.OpenQuiet();
         run.hub->fromScreenId = c.from;
+        // Away from rest Telvo keeps each line waiting, so the key is read without
+        // starting a voice 2000 times.
+        run.hub->telvo->PlaySequence(kTelvoLongIdleHold);
         std::map<std::string, int> said;
         for (int round = 0; round < kRounds; ++round) {
             gRandomSeed = u32(round) * 2654435761u + 1;
             run.hub->lineState = kHubNoLine;
-            run.log.keys.clear();
+            run.hub->pendingLine.clear();
             run.hub->PlayReturnLine();
             if (!c.own) {
                 EXPECT_EQ(run.hub->lineState, kHubNoLine);
-                EXPECT_TRUE(run.log.keys.empty());
+                EXPECT_TRUE(run.hub->pendingLine.empty());
                 continue;
             }
             EXPECT_EQ(run.hub->lineState, kHubWelcomeBack);
-            ASSERT_FALSE(run.log.keys.empty());
-            ++said[run.log.keys.front()];
+            ASSERT_FALSE(run.hub->pendingLine.empty());
+            ++said[run.hub->pendingLine];
         }
         if (!c.own) continue;
         std::set<std::string> allowed;

@@ -4,6 +4,7 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/display/DirtyBitmap.h"
 #include "engine/display/Display.h"
+#include "engine/display/PaletteManager.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimationBase.h"
 #include "engine/drawables/AppDisplay.h"
@@ -30,4 +31,16 @@ void DrawStageAtOnce(Stage* stage) {
     stage->InvalidateRect(&kWholeScreen);
     stage->Refresh(1);
     if (Display* display = AppDisplay(); display && display->GetScreen()) display->GetScreen()->ClearDirtyRects();
+}
+
+void LoadScenePalettes(std::span<const ScenePalette> palettes) {
+    PaletteManager* manager = DisplayPaletteManager();
+    if (!manager) return;
+    for (const ScenePalette& p : palettes) manager->LoadPalette(p.slot, p.name);
+}
+
+void ReleaseScenePalettes(std::span<const ScenePalette> palettes) {
+    PaletteManager* manager = DisplayPaletteManager();
+    if (!manager) return;
+    for (const ScenePalette& p : palettes) manager->ReleasePalette(p.slot);
 }

@@ -4,21 +4,24 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Crc32.h"
 #include "engine/core/RectTable.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableImage.h"
-#include "engine/drawables/Font.h"
+#include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/ItemList.h"
 #include "engine/drawables/Sprite.h"
 #include "game/framework/AppStrings.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
 #include "game/shell/CertificateTable.h"
 #include "tests/shell/CertificateTestSupport.h"
+#include "tests/support/PrintedPage.h"
 
 namespace {
 
@@ -30,32 +33,6 @@ std::string AppText(u32 index) { return AppString(index).CStr(); }
 
 // The printer's page as the print tests set it, in device pixels.
 constexpr platform::PrinterPageSize kPage{4800, 6600};
-
-i16 Margin(CertificateRun& run) {
-    run.driver.app()->LoadFont(kMarginFont);
-    Font* font = run.driver.app()->GetFont(kMarginFont);
-    const i16 m = font ? font->GetHeader().lineHeight : 0;
-    run.driver.app()->RemoveFont(kMarginFont);
-    return m;
-}
-
-Rect PictureBounds() {
-    DrawableImage picture(FourCC("BMPC"), CertificateRowOf(kScreenPuzzle).printedPicture);
-    return *picture.GetBounds();
-}
-
-// The printed area in device pixels: the union of the stretched bands.
-Rect Printed(CertificateRun& run) {
-    Rect r{32767, 32767, -32768, -32768};
-    for (const auto& call : run.printer().Calls()) {
-        if (call.call != PrinterCall::kStretchImage) continue;
-        r.left = std::min<i16>(r.left, i16(call.x));
-        r.top = std::min<i16>(r.top, i16(call.y));
-        r.right = std::max<i16>(r.right, i16(call.x + call.width));
-        r.bottom = std::max<i16>(r.bottom, i16(call.y + call.height));
-    }
-    return r;
-}
 
 // Confirms the preview and answers the error's message dialog; the message it showed,
 // or "none".
@@ -85,14 +62,13 @@ void ExpectNothingLeftBehind(CertificateRun& run, u32 fontsBefore) {
 
 TEST(CertificatePrintTest, OnePageFitsTheWidthOrTheHeightAndIsCentred) {
     i16 m = 0;
-    Rect art;
+    Rect layout;
     {
         CertificateRun probe;
-        m = Margin(probe);
-        art = PictureBounds();
+        layout = CertificatePage(kScreenPuzzle, &m);
     }
-    const i32 w = art.right + m;  // the strip from 0 and the picture moved right by m
-    const i32 h = art.bottom - art.top;
+    const i32 w = layout.right - layout.left;
+    const i32 h = layout.bottom - layout.top;
     ASSERT_GT(m, 0);
     ASSERT_GT(w, 0);
     struct Case {
@@ -109,9 +85,9 @@ TEST(CertificatePrintTest, OnePageFitsTheWidthOrTheHeightAndIsCentred) {
         ASSERT_EQ(each.printer().Documents()[0].pages.size(), 1u);
         const float s = std::min(float(c.width) / float(w), float(c.height) / float(h));
         const i32 pw = i32(double(c.width) / s), ph = i32(double(c.height) / s);
-        const i32 dx = (pw - w) / 2, dy = (ph - h) / 2 + art.top;
+        const i32 dx = (pw - w) / 2, dy = (ph - h) / 2 + layout.top;
         // One side fills the paper, the other is centred on it.
-        const Rect printed = Printed(each);
+        const Rect printed = PrintedArea(each.printer());
         EXPECT_NEAR(printed.left, dx * s, 2.0);
         EXPECT_NEAR(printed.top, dy * s, 2.0);
         EXPECT_NEAR(printed.right - printed.left, w * s, 2.0 + s);
@@ -121,10 +97,9 @@ TEST(CertificatePrintTest, OnePageFitsTheWidthOrTheHeightAndIsCentred) {
     }
 }
 
-// The page printed for a player, and where its page rectangle's corner landed.
+// The page printed for a player, and where the page landed on it.
 struct PrintedPage {
-    std::vector<u32> pixels;
-    int width = 0;
+    platform::PageRaster page{0, 0};
     Rect printed;
 };
 
@@ -140,38 +115,37 @@ PrintedPage PrintFor(const char* player, const std::function<void(CertificateRun
     if (run.printer().Documents().empty()) return {};
     ExpectNothingLeftBehind(run, fontsBefore);
     if (check) check(run);
-    const platform::PageRaster& page = run.printer().Documents()[0].pages.at(0);
-    return {std::vector<u32>(page.Data(), page.Data() + page.Width() * page.Height()), page.Width(), Printed(run)};
+    return {run.printer().Documents()[0].pages.at(0), PrintedArea(run.printer())};
+}
+
+Rect MovedRight(Rect r, i16 dx) {
+    r.left = i16(r.left + dx);
+    r.right = i16(r.right + dx);
+    return r;
 }
 
 TEST(CertificatePrintTest, ThePlayersNameLiesInItsRectangleAsStoredAndNothingIsLeftBehind) {
-    Rect nameRect;
+    Rect name, layout;
     i16 m = 0;
-    Rect art;
     const PrintedPage ana = PrintFor("Ana", [&](CertificateRun& run) {
-        nameRect = *run.screen()->certificateRects->GetRect(3);
-        m = Margin(run);
-        art = PictureBounds();
+        name = *run.screen()->certificateRects->GetRect(3);
+        layout = CertificatePage(kScreenPuzzle, &m);
         EXPECT_FALSE(run.screen()->certificateGlow->IsShown());
         EXPECT_TRUE(run.screen()->interfaceGlow->IsShown());
         EXPECT_TRUE(run.log.Asked("TN_Certificate.bmc"));
     });
     const PrintedPage other = PrintFor("aNa");
-    ASSERT_EQ(ana.pixels.size(), other.pixels.size());
-    ASSERT_FALSE(ana.pixels.empty());
+    ASSERT_TRUE(ana.page.Valid());
+    ASSERT_EQ(ana.page.Width(), other.page.Width());
+    ASSERT_EQ(ana.page.Height(), other.page.Height());
     EXPECT_EQ(ana.printed, other.printed);
     // Only the name differs between the two pages, and only inside rectangle 3 moved
     // right by the margin.
-    const double s = double(ana.printed.right - ana.printed.left) / double(art.right + m);
-    const Rect device{
-        i16(ana.printed.left + (nameRect.left + m) * s), i16(ana.printed.top + (nameRect.top - art.top) * s),
-        i16(ana.printed.left + (nameRect.right + m) * s), i16(ana.printed.top + (nameRect.bottom - art.top) * s)};
+    const Rect device = OnDevice(MovedRight(name, m), layout, ana.printed);
     PixelBounds changed;
-    const int height = int(ana.pixels.size()) / ana.width;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < ana.width; ++x) {
-            const std::size_t i = std::size_t(y) * std::size_t(ana.width) + std::size_t(x);
-            if (ana.pixels[i] != other.pixels[i]) changed.Mark(x, x, y);
+    for (int y = 0; y < ana.page.Height(); ++y) {
+        for (int x = 0; x < ana.page.Width(); ++x) {
+            if (ana.page.Pixel(x, y) != other.page.Pixel(x, y)) changed.Mark(x, x, y);
         }
     }
     ASSERT_TRUE(changed.found);
@@ -182,13 +156,62 @@ TEST(CertificatePrintTest, ThePlayersNameLiesInItsRectangleAsStoredAndNothingIsL
     // The text runs down the page, turned a quarter.
     EXPECT_GT(changed.bottom - changed.top, changed.right - changed.left);
     // The fine print has ink in the strip left of the picture.
-    bool inkInStrip = false;
-    for (int y = ana.printed.top; y < ana.printed.bottom && !inkInStrip; ++y) {
-        for (int x = ana.printed.left; x < ana.printed.left + int(m * s) && !inkInStrip; ++x) {
-            inkInStrip = ana.pixels[std::size_t(y) * std::size_t(ana.width) + std::size_t(x)] != 0xFFFFFFu;
-        }
+    const Rect strip{0, layout.top, m, layout.bottom};
+    EXPECT_TRUE(HasInk(ana.page, OnDevice(strip, layout, ana.printed)));
+}
+
+// The headless printer's device, with a look at the program as each page ends.
+class WatchedDevice : public platform::PrinterDevice {
+  public:
+    WatchedDevice(std::unique_ptr<platform::PrinterDevice> inner, std::function<void()> onEndPage)
+        : inner_(std::move(inner)), onEndPage_(std::move(onEndPage)) {}
+    std::string Name() const override { return inner_->Name(); }
+    platform::PrinterPageSize PageSize() const override { return inner_->PageSize(); }
+    bool CanStretchImages() const override { return inner_->CanStretchImages(); }
+    bool StartDocument(const std::string& name) override { return inner_->StartDocument(name); }
+    bool EndDocument() override { return inner_->EndDocument(); }
+    bool StartPage() override { return inner_->StartPage(); }
+    bool EndPage() override {
+        onEndPage_();
+        return inner_->EndPage();
     }
-    EXPECT_TRUE(inkInStrip);
+    bool MoveTo(int x, int y) override { return inner_->MoveTo(x, y); }
+    bool LineTo(int x, int y) override { return inner_->LineTo(x, y); }
+    bool StretchImage(int x, int y, int destWidth, int destHeight, const std::uint8_t* pixels, int width, int height,
+                      int rowBytes) override {
+        return inner_->StretchImage(x, y, destWidth, destHeight, pixels, width, height, rowBytes);
+    }
+
+  private:
+    std::unique_ptr<platform::PrinterDevice> inner_;
+    std::function<void()> onEndPage_;
+};
+
+TEST(CertificatePrintTest, WhileThePagePrintsTheStatusSaysSoAndTheCursorIsHidden) {
+    CertificateRun* watched = nullptr;
+    std::string status = "none";
+    bool cursorShown = true;
+    const auto look = [&] {
+        CertificateScreen* screen = watched->screen();
+        auto* items = screen->statusItems ? dynamic_cast<DrawableSprite*>(screen->statusItems) : nullptr;
+        auto* list = items ? dynamic_cast<ItemList*>(items->GetContent()) : nullptr;
+        auto* text = list ? dynamic_cast<Caption*>(list->GetItem(4)) : nullptr;
+        if (text) status = text->Text().CStr();
+        cursorShown = GetAppCursor() && GetAppCursor()->IsShown();
+    };
+    CertificateRun run(true, "Ana", "", [&](ProgramDriverOptions& options) {
+        options.makePrinter = [&]() -> std::unique_ptr<platform::PrinterDevice> {
+            return std::make_unique<WatchedDevice>(watched->printer().CreateDevice(), look);
+        };
+    });
+    watched = &run;
+    run.printer().Config().page = kPage;
+    ASSERT_NE(run.Enter(kScreenPuzzle), nullptr);
+    run.PressCertificate(platform::kVkReturn);
+    EXPECT_EQ(status, AppText(kCertificatePrinting));
+    EXPECT_FALSE(cursorShown);
+    EXPECT_EQ(run.printer().Documents().size(), 1u);
+    EXPECT_EQ(run.screen()->statusItems, nullptr);
 }
 
 TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {

@@ -17,9 +17,11 @@
 
 namespace {
 
-ProgramDriverOptions HookOptions(bool is565, const std::string& dataFolder) {
+ProgramDriverOptions HookOptions(bool is565, const std::string& dataFolder,
+                                 const std::function<void(ProgramDriverOptions&)>& adjust) {
     ProgramDriverOptions options = TestSetOptions(is565);
     if (!dataFolder.empty()) options.dataFolder = dataFolder;
+    if (adjust) adjust(options);
     options.makeApp = [] { return new ModalHookApp; };
     return options;
 }
@@ -79,8 +81,9 @@ EditedTestSet::EditedTestSet(const char* fileName, const Edit& edit) {
 
 EditedTestSet::~EditedTestSet() { std::filesystem::remove_all(folder); }
 
-CertificateRun::CertificateRun(bool is565, const char* player, const std::string& dataFolder)
-    : driver(HookOptions(is565, dataFolder)) {
+CertificateRun::CertificateRun(bool is565, const char* player, const std::string& dataFolder,
+                               const std::function<void(ProgramDriverOptions&)>& adjust)
+    : driver(HookOptions(is565, dataFolder, adjust)) {
     EXPECT_EQ(driver.StartAndSettle(), 0);
     driver.MakePlayerCurrent(player);
 }

@@ -35,8 +35,10 @@ class EditedTestSet {
 
 class CertificateRun {
   public:
-    // An empty folder is the test set itself.
-    explicit CertificateRun(bool is565 = true, const char* player = "Ana", const std::string& dataFolder = "");
+    // An empty folder is the test set itself; the adjustment changes the driver's
+    // options last.
+    explicit CertificateRun(bool is565 = true, const char* player = "Ana", const std::string& dataFolder = "",
+                            const std::function<void(ProgramDriverOptions&)>& adjust = {});
 
     // A new certificate screen for the activity, entered and faded in.
     CertificateScreen* Enter(u16 activityId);

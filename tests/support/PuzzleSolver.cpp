@@ -203,8 +203,14 @@ bool PuzzleSolver::MoveToPlace(TangramPiece* piece, Point place) {
     return atPlace && piece->placed;
 }
 
+Rect OutlinePicture(const PuzzleOutline& outline) {
+    const Point at = outline.origin;
+    if (!outline.picture) return Rect{at.x, at.y, at.x, at.y};
+    return Rect{at.x, at.y, i16(at.x + outline.picture->width), i16(at.y + outline.picture->height)};
+}
+
 Point PuzzleSolver::Approach(TangramPiece* piece, Point place, i16 by) const {
-    const Rect& area = *screen_.outline->GetBounds();
+    const Rect area = OutlinePicture(*screen_.outline);
     const Rect& r = *piece->GetBounds();
     const i16 w = i16(r.right - r.left);
     const i16 h = i16(r.bottom - r.top);

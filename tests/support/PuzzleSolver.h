@@ -12,6 +12,7 @@
 #include "tools/data/puzzle/PuzzleSolutions.h"
 
 class ProgramDriver;
+class PuzzleOutline;
 class TangramPiece;
 class TNScreen;
 
@@ -39,8 +40,8 @@ class PuzzleSolver {
     // move it; false when there is no such point.
     bool CornerPress(TangramPiece* piece, Point* at) const;
     bool BodyPress(TangramPiece* piece, Point* at) const;
-    // The offset of `by` pixels on each axis from the place toward the outline's
-    // middle: the piece stays within the outline, where its pull is sought.
+    // The offset of `by` pixels on each axis from the place toward the middle of the
+    // outline's picture.
     Point Approach(TangramPiece* piece, Point place, i16 by) const;
     // The piece the screen would take for a press there: the topmost by its pixels,
     // else the first of the pile near a corner.
@@ -70,3 +71,6 @@ class PuzzleSolver {
     double swingAngle_ = 0;
     double swingRadius_ = 0;
 };
+
+// Where the outline's picture stands on the screen.
+Rect OutlinePicture(const PuzzleOutline& outline);

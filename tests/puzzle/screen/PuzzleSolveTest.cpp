@@ -41,6 +41,7 @@ TEST(PuzzleSolve, TheSolverLaysOnePuzzleOfEachLevelOnItsOutline) {
             EXPECT_GT(table.screen->outline->picture->width, 0);
             if (level == 1) {
                 ASSERT_TRUE(table.solver->Lay(0, 4));
+                table.solver->Move(Point{600, 240});  // the pointer off the pieces
                 table.run.driver.Step(2);
                 table.run.CheckGolden("half_laid");
                 ASSERT_TRUE(table.solver->Lay(4, 3));

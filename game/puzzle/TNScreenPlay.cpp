@@ -43,6 +43,7 @@ constexpr i16 kFitHold = 10;
 constexpr u16 kEndHelpKey = 83;
 constexpr double kCertificateDelay = 6.0;
 
+// The registered keyed 8-bit blitter every piece at rest draws through.
 constexpr u32 kKeyedBlitter = 1;
 
 constexpr u8 kTurning = 2;

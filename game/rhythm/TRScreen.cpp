@@ -407,6 +407,9 @@ void TRScreen::FreeLoaded() {
     crossFadeTimer = marchTimer = beatTimer = reminderTimer = 0;
     robot = nullptr;
     sparks = nullptr;
+    // The stage took the figures with it; the voice's end must not reach them.
+    std::fill(std::begin(bo), std::end(bo), nullptr);
+    closeUpTalker = nullptr;
     delete robotAnimation;
     robotAnimation = nullptr;
     builtKind = kNoRobotsBuilt;

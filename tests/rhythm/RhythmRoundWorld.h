@@ -41,6 +41,18 @@ class RoundWorld : public RhythmScreenWorld {
         return driver().RunUntil(condition, passes);
     }
     double Now() { return app()->timerQueue->GetTime(); }
+    // The child's turn awaited, then the hits of an on-the-beat `pattern` played on the drum keys,
+    // each on the first pass after a beat.
+    bool PlayOnTheBeats(const DrumPattern& pattern) {
+        if (!RunUntil([&] { return s->beat.drumsEnabled != 0; })) return false;
+        for (u32 i = 0; i < pattern.hitCount; ++i) {
+            const double beat = s->beat.lastBeat;
+            if (!RunUntil([&] { return s->beat.lastBeat != beat; })) return false;
+            driver().TypeKey(platform::kVk0 + 1 + pattern.drums[i]);
+            driver().Step();
+        }
+        return true;
+    }
     // A point where a click finds `sprite` as the topmost of its layer range.
     std::optional<Point> PointOn(Sprite* sprite, u16 minLayer, u16 maxLayer) {
         const Rect r = *sprite->GetBounds();

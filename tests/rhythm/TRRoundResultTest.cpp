@@ -369,13 +369,7 @@ TEST(TRRoundResultTest, ARoundPlayedThroughWritesItsWinToThePlayersFile) {
     RoundWorld w;
     ASSERT_TRUE(w.Ready());
     TRScreen* s = w.s;
-    ASSERT_TRUE(w.RunUntil([&] { return s->beat.drumsEnabled != 0; }));
-    for (const u32 drum : {kTwoOnTheBeat.drums[0], kTwoOnTheBeat.drums[1]}) {
-        const double beat = s->beat.lastBeat;
-        ASSERT_TRUE(w.RunUntil([&] { return s->beat.lastBeat != beat; }));
-        w.driver().TypeKey(platform::kVk0 + 1 + drum);
-        w.driver().Step();
-    }
+    ASSERT_TRUE(w.PlayOnTheBeats(kTwoOnTheBeat));
     ASSERT_EQ(s->robot->GetWantedSequence(), kRobotStoppedFirst);
     ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 12000));
     EXPECT_TRUE(SaidAny(w, Numbered("TRPos", Range(1, 19), 2)));

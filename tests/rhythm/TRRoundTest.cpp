@@ -295,14 +295,7 @@ TEST(TRRoundTest, APatternPlayedOnTheBeatsStopsTheRobotsAtTheBridge) {
     RoundWorld w;
     ASSERT_TRUE(w.Ready());
     TRScreen* s = w.s;
-    ASSERT_TRUE(w.RunUntil([&] { return s->beat.drumsEnabled != 0; }));
-    // Each hit on the first pass after a beat, on the pattern's drum.
-    for (const u32 drum : {kTwoOnTheBeat.drums[0], kTwoOnTheBeat.drums[1]}) {
-        const double beat = s->beat.lastBeat;
-        ASSERT_TRUE(w.RunUntil([&] { return s->beat.lastBeat != beat; }));
-        w.driver().TypeKey(platform::kVk0 + 1 + drum);
-        w.driver().Step();
-    }
+    ASSERT_TRUE(w.PlayOnTheBeats(kTwoOnTheBeat));
     EXPECT_EQ(s->beat.playedKinds[0], u32(kOnBeat));
     EXPECT_EQ(s->beat.playedKinds[1], u32(kOnBeat));
     EXPECT_EQ(s->robot->GetWantedSequence(), kRobotStoppedFirst);

@@ -70,6 +70,8 @@ enum TRSound : u16 {
 };
 
 constexpr u32 kTRViewCount = 3;
+// The blend level of a start button at full strength; 0 is not seen at all.
+constexpr u8 kStartButtonFullBlend = 32;
 constexpr u32 kNoRobotsBuilt = 2;
 
 class TRScreen : public Screen {

@@ -16,7 +16,6 @@ constexpr u16 kPreviousRoundSound = 3041;
 constexpr double kCrossFadeStepEvery = 1.0 / 12.0;
 constexpr u16 kCrossFadeSteps = 8;
 constexpr u8 kBlendStep = 4;
-constexpr u8 kFullBlend = 32;
 
 }  // namespace
 
@@ -70,8 +69,8 @@ void TRScreen::CrossFadeStep() {
     // One button cannot fade out and in at once: chosen again, it only fades in.
     if (from != to)
         SetStartButtonBlend(from, u8(StartButtonBlend(from) - std::min(StartButtonBlend(from), kBlendStep)));
-    SetStartButtonBlend(to, u8(std::min<u32>(StartButtonBlend(to) + kBlendStep, kFullBlend)));
-    if (StartButtonBlend(to) < kFullBlend) return;
+    SetStartButtonBlend(to, u8(std::min<u32>(StartButtonBlend(to) + kBlendStep, kStartButtonFullBlend)));
+    if (StartButtonBlend(to) < kStartButtonFullBlend) return;
     if (from != to) SetStartButtonShown(from, false);
     crossFadeTimer = 0;
 }

@@ -29,7 +29,6 @@ constexpr u16 kOtherMusicId = 11;
 constexpr i32 kBeatParam = 3;
 constexpr double kResultDelay = 0.5;
 constexpr double kScrollWaitStep = 0.5;
-constexpr u8 kFullBlend = 32;
 
 }  // namespace
 
@@ -161,7 +160,7 @@ void TRScreen::AdvanceAfterWin() {
     RefreshRound();
     SetStartButtonShown(level, false);
     SetDifficulty(level + 1);
-    SetStartButtonBlend(Level(), kFullBlend);
+    SetStartButtonBlend(Level(), kStartButtonFullBlend);
     SetStartButtonShown(Level(), true);
     DisableRoundButtons();
     SelectRound(0);

@@ -162,6 +162,19 @@ TEST(TRLevelChoiceTest, TheCurrentLevelsSelectorPlaysNothing) {
     EXPECT_EQ(Blend(s, 2), 32);
 }
 
+TEST(TRLevelChoiceTest, TheLevelChosenAgainOnlyFadesItsOwnButtonIn) {
+    RoundWorld w;
+    ASSERT_TRUE(w.Settled(PlayerWith(true, 1)));
+    TRScreen* s = w.s;
+    s->RememberLevel();
+    Command(s, kTRLevelChosen);
+    EXPECT_EQ(Blend(s, 1), 0);
+    ASSERT_NE(s->crossFadeTimer, 0);
+    ASSERT_TRUE(w.RunUntil([&] { return s->crossFadeTimer == 0; }, 200));
+    EXPECT_EQ(Blend(s, 1), 32);
+    EXPECT_TRUE(s->startButtonSprites[1]->IsShown());
+}
+
 TEST(TRLevelChoiceTest, CommandsAndSelectorClicksAreIgnoredInARoundOrWithInputOff) {
     for (const bool inRound : {true, false}) {
         SCOPED_TRACE(inRound ? "in a round" : "input off");

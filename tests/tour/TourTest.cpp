@@ -27,6 +27,7 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/puzzle/model/PuzzleProgress.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -178,7 +179,6 @@ class Tour {
         // A stand-in always shows the certificate button; an activity's own screen only
         // once all its work is done, which a new player's is not.
         EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, OffersCertificateAtOnce(id));
-        if (driver_.CurrentScreen()->certificateButton && certificateIndex_ < 0) certificateIndex_ = int(index);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         // Straight to the picture, with a welcome-back line from all but the race.
@@ -189,13 +189,17 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
-    // The certificate button of the first activity that shows one to a new player, its
-    // screen, the preview and the print.
+    // The shape puzzle's certificate button, its screen, the preview and the print. Until
+    // the puzzle's own leg solves the last puzzle, Ana's progress record is marked all
+    // solved, which is when the puzzle screen shows the button.
     void CertificateLeg() {
-        ASSERT_GE(certificateIndex_, 0) << "no activity shows its certificate button";
-        const u16 id = kActivityScreenIds[certificateIndex_];
+        const u16 id = kScreenPuzzle;
+        std::vector<u8> solved(PuzzleProgress::kSize, 1);
+        ASSERT_EQ(driver_.app()->playerFile->Put(PuzzleProgress::kKey, solved.data(), PuzzleProgress::kSize), 0);
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
+                              std::begin(kActivityScreenIds));
         const CertificateRow& row = CertificateRowOf(id);
-        const Point activity = Centre(*Hub()->buttons[certificateIndex_]->GetBounds());
+        const Point activity = Centre(*Hub()->buttons[index]->GetBounds());
         driver_.Click(activity.x, activity.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
         driver_.RunFor(0.3);
@@ -330,7 +334,6 @@ class Tour {
     bool is565_;
     TourLookups misses_;
     TourApp* app_ = nullptr;
-    int certificateIndex_ = -1;  // of the activity whose certificate the tour prints
     ProgramDriver driver_;
 };
 

@@ -212,6 +212,13 @@ void RAScreen::StartRace() {
     }
     winner = nullptr;
     raceStart = decisionStart = totalDecision = longestDecision = 0.0;
+    // A tick left from the last race would talk over this one's start.
+    CancelRaceTimer(commentaryTimer);
+    commentaryTimer = 0;
+    earlySaid = 0;
+    lastTerrain = -1;
+    leader = nullptr;
+    nyDistance = boDistance = 0;
     PlaceRacers();
     stage->Refresh(1);
     std::string line = "RAStart0";

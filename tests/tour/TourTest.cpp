@@ -11,8 +11,16 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/drawables/ImageButton.h"
+#include "engine/sound/VoiceTable.h"
 #include "game/framework/App.h"
+#include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/framework/SharedAssets.h"
+#include "game/framework/TextBox.h"
+#include "game/race/RAEstablishScreen.h"
+#include "game/race/RAScreen.h"
+#include "game/race/model/Racer.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
@@ -91,7 +99,13 @@ class Tour {
         driver_.RunFor(0.5);
         CheckFrame("Hub");
 
-        for (u32 i = 0; i < kActivityCount; ++i) VisitActivity(i);
+        for (u32 i = 0; i < kActivityCount; ++i) {
+            if (kActivityScreenIds[i] == kScreenRace) {
+                RaceLeg(i);
+            } else {
+                VisitActivity(i);
+            }
+        }
         Quit();
     }
 
@@ -121,6 +135,83 @@ class Tour {
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         driver_.RunFor(0.3);
     }
+
+    RAScreen* Race() { return dynamic_cast<RAScreen*>(driver_.CurrentScreen()); }
+    bool RaceLoaded() { return Race() && Race()->nyRacer && !Race()->establishing; }
+    void ClickAt(const Rect& r) { driver_.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void BackToHub() {
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.3);
+    }
+
+    // The race on a first visit: its scene watched to the end, the introduction heard
+    // out, the first race won along the player's cheapest route, help over the Ny
+    // rider; then in again at once, and after starting play again, back where it was.
+    void RaceLeg(u32 index) {
+        SCOPED_TRACE("race");
+        PlayerDataFile* file = driver_.app()->playerFile;
+        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<RAEstablishScreen*>(driver_.CurrentScreen()); }));
+        ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
+        driver_.RunFor(0.5);
+        CheckFrame("RaceLoaded");
+        ASSERT_TRUE(driver_.RunUntil([&] { return file->Has(FourCC("RABT")); }, 60000)) << "the introduction ends";
+        RAScreen* r = Race();
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return r->computerRacer->following != 0; }, 30000));
+        const RouteRecord route = r->playerRacer->bestRoute;
+        ASSERT_GT(route.pathCount, 0u);
+        for (u32 i = 0; i < route.pathCount; ++i) {
+            ASSERT_TRUE(driver_.RunUntil([&] { return !r->racing || !r->playerRacer->moving; }, 30000));
+            ASSERT_TRUE(r->racing) << "the race ended before the player's last path";
+            const RacePath& path = r->map.paths[route.paths[i]];
+            const RacePoint& middle = path.points[path.pointCount / 2];
+            driver_.Click(middle.x, middle.y);
+            ASSERT_TRUE(driver_.RunUntil([&] { return r->playerRacer->moving != 0; }, 10));
+            if (i == 0) {
+                driver_.RunFor(0.5);
+                CheckFrame("RaceUnderWay");
+            }
+        }
+        ASSERT_TRUE(driver_.RunUntil([&] { return !r->racing; }, 30000));
+        EXPECT_EQ(r->winner, r->playerRacer);
+        driver_.RunFor(0.5);
+        CheckFrame("RaceWon");
+        // Help over the Ny rider, and help mode ended again.
+        ClickAt(*r->helpButton->GetBounds());
+        driver_.Step();
+        ASSERT_TRUE(r->helpMode);
+        const Rect rider = *r->nyRacer->GetVisibleBounds();
+        driver_.MoveMouse((rider.left + rider.right) / 2, (rider.top + rider.bottom) / 2);
+        EXPECT_TRUE(driver_.RunUntil(
+            [&] { return r->helpCaption && std::string(r->helpCaption->GetText()) == VoiceText("RAHNyee"); }, 50));
+        driver_.TypeKey(platform::kVkEscape);
+        EXPECT_TRUE(driver_.RunUntil([&] { return !r->helpMode; }, 20));
+        BackToHub();
+        // In again: the race loads at once.
+        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenRace; }));
+        EXPECT_TRUE(RaceLoaded());
+        BackToHub();
+        // Play started again from the title: the win is read back, and the scene that
+        // the first-time flag brings back is skipped with a click.
+        driver_.ReplaceScreenWith(kScreenTitle);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TitleScreen*>(driver_.CurrentScreen()) != nullptr; }));
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<RAEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(0.5);
+        driver_.Click(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 50));
+        EXPECT_EQ(Race()->race, 1u);
+        EXPECT_STREQ(Race()->goButtons[0]->captionText.CStr(), "2");
+        BackToHub();
+    }
+
+    static const char* VoiceText(const char* key) { return VoiceLines ? VoiceLines->GetText(key) : ""; }
 
     void Quit() {
         int passes = 0;

@@ -180,10 +180,13 @@ void RAScreen::StartRace() {
         StopVoice();
     }
     introRunning = 0;
+    // A head cut short sends no end, which would give the race buttons back mid-race.
     for (TalkingSprite* head : {boHead, nyHead}) {
         head->StopTalking();
+        head->Stop();
         if (head->IsShown()) head->Hide(true);
     }
+    poppingHead = nullptr;
     racing = 1;
     StopGlows();
     DisableRaceButtons();

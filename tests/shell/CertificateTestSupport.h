@@ -3,6 +3,8 @@
 // modal dialog runs, the screen entered for an activity, and its printer.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/framework/App.h"
 #include "game/shell/CertificateScreen.h"
@@ -17,9 +19,26 @@ class ModalHookApp : public App {
     std::function<void()> onModal;
 };
 
+// A copy of the test set with one of its two files rebuilt through the edit, which
+// may change an entry's bytes or answer false to leave it out; the other file is
+// linked. Removed with the object.
+class EditedTestSet {
+  public:
+    using Edit = std::function<bool(const std::string& type, const std::string& name, std::vector<u8>& data)>;
+    EditedTestSet(const char* fileName, const Edit& edit);
+    ~EditedTestSet();
+    EditedTestSet(const EditedTestSet&) = delete;
+    EditedTestSet& operator=(const EditedTestSet&) = delete;
+
+    std::string folder;
+};
+
 class CertificateRun {
   public:
-    explicit CertificateRun(bool is565 = true, const char* player = "Ana");
+    // An empty folder is the test set itself; the adjustment changes the driver's
+    // options last.
+    explicit CertificateRun(bool is565 = true, const char* player = "Ana", const std::string& dataFolder = "",
+                            const std::function<void(ProgramDriverOptions&)>& adjust = {});
 
     // A new certificate screen for the activity, entered and faded in.
     CertificateScreen* Enter(u16 activityId);

@@ -8,6 +8,7 @@
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/puzzle/TNEstablishScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -140,10 +141,15 @@ TEST(PuzzleEntry, TenSolvedIsNoLongerAFirstVisit) {
 
 TEST(PuzzleEntry, TheBackButtonLeadsToTheHub) {
     PuzzleScreenRun run;
+    // A player back from an activity has been through the hub's intro, so the hub
+    // loads at once rather than under its scene.
+    run.Player()->Put(kHubBeenThereKey, nullptr, 0);
     run.Command(kScreenBackPressed);
     EXPECT_EQ(run.Screen()->inputEnabled, 0);
     run.driver.Step(2);
-    auto* hub = dynamic_cast<ActivitySelectScreen*>(run.driver.CurrentScreen());
+    App* app = run.driver.app();
+    // The hub may have pushed its establishing scene over itself by now.
+    auto* hub = dynamic_cast<ActivitySelectScreen*>(app->stackDepth ? app->stackedScreens[0] : app->currentScreen);
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(hub->fromScreenId, kScreenPuzzle);
     EXPECT_EQ(hub->skipIntro, 0);

@@ -142,6 +142,7 @@ TEST(RaceSceneTest, LeavingReleasesTheScenesPaletteSlots) {
     scene.Leave();
     for (u32 slot = 1; slot <= 6; ++slot) EXPECT_EQ(palettes->GetPalette(slot), nullptr) << slot;
     run.driver.app()->PopScreen(0);
+    ASSERT_TRUE(run.RunUntil([&] { return run.driver.CurrentScreen() != &scene; }, 10));
 }
 
 }  // namespace

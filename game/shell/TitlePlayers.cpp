@@ -117,6 +117,7 @@ void TitleScreen::StartPlay(u8 newPlayer) {
     if (app->playerFile) {
         for (u32 key : kFirstTimeFlags) app->playerFile->Put(key, nullptr, 0);
     }
+    StopIntroVoice();
     DisableInput();
     HideCursorAndStopHelp();
     startFlag = newPlayer;

@@ -18,6 +18,7 @@
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/shell/HubTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 
 namespace {
 
@@ -52,8 +53,13 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
         ProgramDriver& d = run.driver;
         gRandomSeed = 33;
         d.TypeKey(platform::kVkReturn);
-        d.system().TypeText("Ana");
-        d.TypeKey(platform::kVkReturn);
+        d.Step();
+        auto* title = dynamic_cast<TitleScreen*>(d.CurrentScreen());
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(RunTitleDialog(d, *title, [&] {
+            d.system().TypeText("Ana");
+            d.TypeKey(platform::kVkReturn);
+        }));
         ASSERT_TRUE(d.RunUntil([&] { return Scene(d) != nullptr; }));
         run.hub = dynamic_cast<ActivitySelectScreen*>(d.app()->stackedScreens[0]);
         ASSERT_NE(run.hub, nullptr);

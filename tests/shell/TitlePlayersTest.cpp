@@ -21,6 +21,7 @@
 #include "game/shell/TitleScreen.h"
 #include "platform/PathMap.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace fs = std::filesystem;
@@ -187,16 +188,19 @@ TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
     // Return with nobody on disk asks for a name; "." is refused by the field and
     // Return does nothing while the name is empty.
     driver.TypeKey(platform::kVkReturn);
-    driver.system().TypeText(".");
-    driver.TypeKey(platform::kVkReturn);
-    driver.system().TypeText("Ana");
-    driver.TypeKey(platform::kVkReturn);
     driver.Step();
+    ASSERT_TRUE(RunTitleDialog(driver, *title, [&] {
+        driver.system().TypeText(".");
+        driver.TypeKey(platform::kVkReturn);
+        driver.system().TypeText("Ana");
+        driver.TypeKey(platform::kVkReturn);
+    }));
     EXPECT_EQ(driver.app()->modalDepth, 0);
     EXPECT_TRUE(fs::exists(folder / "Ana.dat"));
     ASSERT_NE(driver.app()->playerFile, nullptr);
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Ana");
-    EXPECT_EQ(title->startFlag, 1);
+    // The panel closes before play starts.
+    ASSERT_TRUE(driver.RunUntil([&] { return title->startFlag == 1; }, 1000));
     driver.Step(3);
     EXPECT_EQ(driver.ScreenId(), kScreenHub);
     std::vector<u8> options = driver.ReadUserFile("Options");

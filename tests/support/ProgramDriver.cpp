@@ -67,6 +67,10 @@ i16 ProgramDriver::Start() {
     return result;
 }
 
+namespace {
+constexpr int kIntroPasses = 600;
+}  // namespace
+
 i16 ProgramDriver::StartAndSettle() {
     const i16 result = Start();
     if (result != 0) return result;
@@ -74,6 +78,9 @@ i16 ProgramDriver::StartAndSettle() {
     Step();
     TypeKey(platform::kVkSpace);
     Step(2);
+    // The title's first entry plays its introduction with input off; the data of the
+    // fixture set never end it, so the wait is bounded.
+    RunUntil([this] { return !CurrentScreen() || CurrentScreen()->inputEnabled; }, kIntroPasses);
     return result;
 }
 

@@ -48,6 +48,7 @@
 #include "tests/support/LogoSeed.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TitleDialogRun.h"
 
 namespace {
 
@@ -126,13 +127,19 @@ class Tour {
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->variant, 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return Title() != nullptr; }));
+        // The introduction: the stars alone, then the ship and the flair bring the menu.
+        EXPECT_EQ(Title()->inputEnabled, 0);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Title()->inputEnabled != 0; }, 2000));
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         driver_.RunFor(1.0);
         CheckFrame("TitleMenu");
         // Nobody plays yet: Return asks for a name, and "Ana" starts play.
         driver_.TypeKey(platform::kVkReturn);
-        driver_.system().TypeText("Ana");
-        driver_.TypeKey(platform::kVkReturn);
+        driver_.Step();
+        ASSERT_TRUE(RunTitleDialog(driver_, *Title(), [&] {
+            driver_.system().TypeText("Ana");
+            driver_.TypeKey(platform::kVkReturn);
+        }));
         // The first visit: the whole scene, then the power-up and Telvo's tour.
         ASSERT_TRUE(driver_.RunUntil([&] { return Scene() != nullptr; }));
         EXPECT_EQ(Scene()->fullIntro, 1);

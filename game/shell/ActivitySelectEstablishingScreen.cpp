@@ -5,7 +5,6 @@
 #include "engine/core/SystemUtil.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/display/BlitterRegistry.h"
-#include "engine/display/DirtyBitmap.h"
 #include "engine/display/Display.h"
 #include "engine/display/DisplayLink.h"
 #include "engine/display/PaletteManager.h"
@@ -99,9 +98,7 @@ void ActivitySelectEstablishingScreen::Enter() {
     AddTelvo();
     stage->SetFrameRate(kPanFrameRate);
     app->CrossFadeMusic();
-    stage->InvalidateRect(&kWholeScreen);
-    stage->Refresh(1);
-    if (Display* display = AppDisplay(); display && display->GetScreen()) display->GetScreen()->ClearDirtyRects();
+    DrawStageAtOnce(stage);
     FadeInScene();
     PostToSelf(this, kEstablishingPanStep, IsFastRenderMachine() ? kPanStepSeconds : kSlowFirstStep);
 }

@@ -5,6 +5,7 @@
 #include "game/framework/App.h"
 #include "game/framework/SharedAssets.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/ShowCertificateScreen.h"
 #include "game/shell/StandInText.h"
 
 ActivityStubScreen::ActivityStubScreen(const char* name, u16 screenId) : name_(name), screenId_(screenId) {}
@@ -23,6 +24,7 @@ void ActivityStubScreen::Enter() {
 
 bool ActivityStubScreen::HandleEvent(Event* event) {
     if (Screen::HandleEvent(event)) return true;
+    if (event->type == kScreenCertificatePressed) return ShowCertificateScreen(*this);
     if (event->type != kScreenBackPressed) return false;
     DisableInput();
     FadeOut();

@@ -39,6 +39,7 @@ ProgramDriver::ProgramDriver(ProgramDriverOptions options)
     gMarkerWindow = platform::kNoWindow;
     system_.DisplayConfig().format16 = options_.is565 ? platform::Format565() : platform::Format555();
     system_.SetAutoAdvance(options_.autoAdvanceMs);
+    system_.makePrinter = options_.makePrinter;
 }
 
 ProgramDriver::~ProgramDriver() {

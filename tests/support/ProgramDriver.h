@@ -29,6 +29,17 @@ struct ProgramDriverOptions {
     u32 stepMs = 10;
     u32 autoAdvanceMs = 1;
     std::function<App*()> makeApp;  // null: a plain App
+    // The default printer's devices; null: the headless printer's.
+    std::function<std::unique_ptr<platform::PrinterDevice>()> makePrinter;
+};
+
+// The driver's system: the headless one, with the printer the options choose.
+class DriverPlatform : public platform::HeadlessPlatform {
+  public:
+    std::unique_ptr<platform::PrinterDevice> CreatePrinter() override {
+        return makePrinter ? makePrinter() : HeadlessPlatform::CreatePrinter();
+    }
+    std::function<std::unique_ptr<platform::PrinterDevice>()> makePrinter;
 };
 
 class ProgramDriver {
@@ -92,7 +103,7 @@ class ProgramDriver {
     void Pass();
 
     ProgramDriverOptions options_;
-    platform::HeadlessPlatform system_;
+    DriverPlatform system_;
     std::string userFolder_;
     App* app_ = nullptr;
     u32 elapsedMs_ = 0;

@@ -1,24 +1,42 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
-// its close-up, the title, Return and a new player "Ana" to the hub, each activity by
-// its digit and back by its arrow, then Ctrl+Q and Return to end the program. The hub
-// and the quit dialog over it are compared with golden frames; VINTREL_UPDATE_GOLDEN=1
-// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
+// its close-up, the title, Return and a new player "Ana" to the hub's establishing
+// scene and Telvo's tour (its lines skipped with Escape), each activity by its button
+// and back by its arrow to a hub that welcomes the child back, the shape puzzle's
+// certificate previewed and printed, the hub's door to the title, then Ctrl+Q and
+// Return to end the program; and a restart in the same user folder that finds "Ana"
+// again and plays into the short scene. The title, the hub, the certificate's preview
+// and the quit dialog are compared with golden frames and the printed page with a
+// golden checksum; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup that misses must
+// be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Crc32.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTable.h"
+#include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
+#include "game/shell/CertificateScreen.h"
 #include "game/shell/LogoScreen.h"
+#include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
 #include "tests/support/LogoSeed.h"
+#include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace {
@@ -26,6 +44,20 @@ namespace {
 const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
+constexpr u32 kPuzzleIndex = 5;
+constexpr u16 kCertificateButtonLayer = 1500;
+
+Point Centre(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)}; }
+
+// The misses, and every voice key asked for in order.
+class TourLookups : public LookupMisses {
+  public:
+    void VoiceKeyLookup(const char* table, const char* key, bool found) override {
+        keys.emplace_back(key ? key : "");
+        LookupMisses::VoiceKeyLookup(table, key, found);
+    }
+    std::vector<std::string> keys;
+};
 
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {
@@ -55,7 +87,13 @@ class Tour {
         }
     }
 
+    TitleScreen* Title() { return dynamic_cast<TitleScreen*>(driver_.CurrentScreen()); }
+    CertificateScreen* Certificate() { return dynamic_cast<CertificateScreen*>(driver_.CurrentScreen()); }
     ActivitySelectScreen* Hub() { return dynamic_cast<ActivitySelectScreen*>(driver_.CurrentScreen()); }
+    ActivitySelectScreen* LoadedHub() { return Hub() && Hub()->telvo ? Hub() : nullptr; }
+    ActivitySelectEstablishingScreen* Scene() {
+        return dynamic_cast<ActivitySelectEstablishingScreen*>(driver_.CurrentScreen());
+    }
     std::string Golden(const char* name) const { return kGolden + "/" + name + (is565_ ? "565.png" : "555.png"); }
     void CheckFrame(const char* name) {
         const std::string path = Golden(name);
@@ -70,22 +108,31 @@ class Tour {
         auto* logo = dynamic_cast<LogoScreen*>(driver_.CurrentScreen());
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->variant, 2);
-        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TitleScreen*>(driver_.CurrentScreen()) != nullptr; }));
+        ASSERT_TRUE(driver_.RunUntil([&] { return Title() != nullptr; }));
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(1.0);
+        CheckFrame("TitleMenu");
         // Nobody plays yet: Return asks for a name, and "Ana" starts play.
         driver_.TypeKey(platform::kVkReturn);
         driver_.system().TypeText("Ana");
         driver_.TypeKey(platform::kVkReturn);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        // The first visit: the whole scene, then the power-up and Telvo's tour.
+        ASSERT_TRUE(driver_.RunUntil([&] { return Scene() != nullptr; }));
+        EXPECT_EQ(Scene()->fullIntro, 1);
         ASSERT_NE(driver_.app()->playerFile, nullptr);
         EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }, 20000));
         EXPECT_EQ(Hub()->fromScreenId, 0);
         EXPECT_EQ(Hub()->skipIntro, 0);
+        WatchTour();
         driver_.RunFor(0.5);
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) VisitActivity(i);
+        CertificateLeg();
+        ExitToTitle();
         Quit();
+        Restart();
     }
 
   private:
@@ -97,10 +144,25 @@ class Tour {
         return options;
     }
 
+    // Each of the tour's nine lines is skipped once it has begun.
+    void WatchTour() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState != kHubNoLine; }));
+        for (int line = 0; line < 9; ++line) {
+            ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->IsVoicePlaying(); }));
+            driver_.RunFor(0.3);
+            driver_.TypeKey(platform::kVkEscape);
+            driver_.Step();
+        }
+        EXPECT_EQ(Hub()->lineState, kHubNoLine);
+        EXPECT_EQ(Hub()->presentedIndex, -1);
+    }
+
     void VisitActivity(u32 index) {
         const u16 id = kActivityScreenIds[index];
         SCOPED_TRACE(id);
-        driver_.TypeKey(platform::kVk0 + index);
+        ASSERT_NE(LoadedHub(), nullptr);
+        const Rect* at = Hub()->buttons[index]->GetBounds();
+        driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
@@ -108,9 +170,123 @@ class Tour {
         EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
+        // Straight to the picture, with a welcome-back line from all but the race.
+        ASSERT_NE(LoadedHub(), nullptr);
         EXPECT_EQ(Hub()->fromScreenId, id);
+        EXPECT_EQ(Hub()->lineState, id == kScreenRace ? kHubNoLine : kHubWelcomeBack);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // The shape puzzle's certificate button, its screen, the preview and the print.
+    void CertificateLeg() {
+        const Rect* at = Hub()->buttons[kPuzzleIndex]->GetBounds();
+        const Point puzzle = Centre(*at);
+        driver_.Click(puzzle.x, puzzle.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenPuzzle; }));
         driver_.RunFor(0.3);
+        const Point certificate = Centre(*driver_.CurrentScreen()->certificateButton->GetBounds());
+        driver_.Click(certificate.x, certificate.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Certificate() != nullptr; }));
+        EXPECT_EQ(Certificate()->activityId, kScreenPuzzle);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Certificate()->bonusLineState == 0 && HasSaid("TNBonus2"); }, 20000));
+        int passes = 0;
+        app_->onModalPass = [&] {
+            driver_.system().Advance(10);
+            if (++passes != 10) return;
+            CheckFrame("CertificatePreview");
+            driver_.TypeKey(platform::kVkReturn);
+        };
+        const Point button = Centre(*CertificateButton()->GetBounds());
+        driver_.Click(button.x, button.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return passes >= 10 && driver_.app()->modalDepth == 0; }));
+        app_->onModalPass = nullptr;
+        CheckPrintedPage();
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, kScreenHub);
+        EXPECT_EQ(Hub()->lineState, kHubNoLine);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+    }
+
+    bool HasSaid(const std::string& key) const {
+        return std::find(misses_.keys.begin(), misses_.keys.end(), key) != misses_.keys.end();
+    }
+
+    Sprite* CertificateButton() {
+        Stage* stage = driver_.CurrentScreen()->stage;
+        for (auto* n = stage->members.First(); n != stage->members.Head(); n = n->next) {
+            if (n->item.sprite->layer == kCertificateButtonLayer) return n->item.sprite;
+        }
+        ADD_FAILURE() << "no certificate button";
+        return driver_.CurrentScreen()->backButton;
+    }
+
+    // One page, its checksum the golden one; the name's ink where rectangle 3 lies.
+    void CheckPrintedPage() {
+        const auto& documents = driver_.system().Printer().Documents();
+        ASSERT_EQ(documents.size(), 1u);
+        ASSERT_EQ(documents[0].pages.size(), 1u);
+        EXPECT_TRUE(documents[0].ended);
+        const platform::PageRaster& page = documents[0].pages[0];
+        const u32 sum = CalcCRC32(reinterpret_cast<const u8*>(page.Data()), u32(page.Width() * page.Height() * 4));
+        const std::string path = kGolden + "/CertificatePage" + (is565_ ? "565" : "555") + ".crc";
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x\n", sum);
+        if (std::getenv("VINTREL_UPDATE_GOLDEN")) {
+            std::ofstream(path) << text;
+            std::printf("rewrote %s\n", path.c_str());
+        } else {
+            std::ifstream in(path);
+            std::string golden;
+            std::getline(in, golden);
+            EXPECT_EQ(golden + "\n", text) << path;
+        }
+        // Ink on the page's white inside the name's rectangle, moved right by the
+        // margin, at the page's scale and place.
+        i16 margin = 0;
+        const Rect layout = CertificatePage(kScreenPuzzle, &margin);
+        Rect name = *Certificate()->certificateRects->GetRect(3);
+        name.left = i16(name.left + margin);
+        name.right = i16(name.right + margin);
+        EXPECT_TRUE(HasInk(page, OnDevice(name, layout, PrintedArea(driver_.system().Printer()))));
+    }
+
+    void ExitToTitle() {
+        ASSERT_NE(LoadedHub(), nullptr);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        const Point door = Centre(*Hub()->exitButton->GetBounds());
+        driver_.Click(door.x, door.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Title() != nullptr; }));
+        driver_.RunFor(0.5);
+    }
+
+    // The program again in the same user folder: "Ana" is listed and selected, her
+    // file unchanged, and play goes through the short scene to the return line.
+    void Restart() {
+        const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
+        ASSERT_FALSE(saved.empty());
+        driver_.Shutdown();
+        ASSERT_EQ(driver_.StartAndSettle(), 0);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Title() != nullptr; }));
+        driver_.Step(2);
+        TitlePlayerList* list = Title()->playerList;
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 1u);
+        u32 row = 99;
+        EXPECT_TRUE(list->FindSelected(&row));
+        EXPECT_EQ(row, 0u);
+        EXPECT_EQ(driver_.ReadUserFile("Players/Ana.dat"), saved);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Scene() != nullptr; }));
+        EXPECT_EQ(Scene()->fullIntro, 0);
+        ASSERT_NE(driver_.app()->playerFile, nullptr);
+        EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
+        driver_.TypeControlKey('Q');
+        driver_.TypeKey(platform::kVkReturn);
+        driver_.Step(3);
+        EXPECT_FALSE(driver_.Running());
     }
 
     void Quit() {
@@ -137,7 +313,7 @@ class Tour {
     }
 
     bool is565_;
-    LookupMisses misses_;
+    TourLookups misses_;
     TourApp* app_ = nullptr;
     ProgramDriver driver_;
 };

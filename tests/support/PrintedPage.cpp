@@ -1,0 +1,58 @@
+#include "tests/support/PrintedPage.h"
+
+#include <algorithm>
+
+#include "engine/drawables/DrawableImage.h"
+#include "engine/drawables/Font.h"
+#include "game/framework/App.h"
+#include "game/shell/CertificateTable.h"
+
+namespace {
+
+constexpr u32 kMarginFont = 57;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+}  // namespace
+
+Rect PrintedArea(const platform::HeadlessPrinter& printer) {
+    Rect r{32767, 32767, -32768, -32768};
+    bool any = false;
+    for (const auto& call : printer.Calls()) {
+        if (call.call != platform::PrinterCall::kStretchImage) continue;
+        any = true;
+        r.left = std::min<i16>(r.left, i16(call.x));
+        r.top = std::min<i16>(r.top, i16(call.y));
+        r.right = std::max<i16>(r.right, i16(call.x + call.width));
+        r.bottom = std::max<i16>(r.bottom, i16(call.y + call.height));
+    }
+    return any ? r : Rect{};
+}
+
+Rect CertificatePage(u16 activityId, i16* margin) {
+    App* app = TheApp();
+    app->LoadFont(kMarginFont);
+    Font* font = app->GetFont(kMarginFont);
+    *margin = font ? font->GetHeader().lineHeight : 0;
+    app->RemoveFont(kMarginFont);
+    DrawableImage picture(FourCC("BMPC"), CertificateRowOf(activityId).printedPicture);
+    const Rect art = *picture.GetBounds();
+    return Rect{0, art.top, i16(art.right + *margin), art.bottom};
+}
+
+Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed) {
+    const double sx = double(printed.right - printed.left) / double(page.right - page.left);
+    const double sy = double(printed.bottom - printed.top) / double(page.bottom - page.top);
+    return Rect{i16(printed.left + (part.left - page.left) * sx), i16(printed.top + (part.top - page.top) * sy),
+                i16(printed.left + (part.right - page.left) * sx), i16(printed.top + (part.bottom - page.top) * sy)};
+}
+
+bool HasInk(const platform::PageRaster& page, const Rect& area) {
+    const int right = std::min<int>(area.right, page.Width());
+    const int bottom = std::min<int>(area.bottom, page.Height());
+    for (int y = std::max<int>(area.top, 0); y < bottom; ++y) {
+        for (int x = std::max<int>(area.left, 0); x < right; ++x) {
+            if (page.Pixel(x, y) != kWhite) return true;
+        }
+    }
+    return false;
+}

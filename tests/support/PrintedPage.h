@@ -1,0 +1,15 @@
+#pragma once
+// Reading a page the headless printer kept: where the picture landed on it and
+// whether a part of the page has ink, in the certificate's page layout.
+#include "engine/core/Geometry.h"
+#include "platform/headless/HeadlessPrinter.h"
+
+// The union of the stretched bands, in device pixels; empty without any.
+Rect PrintedArea(const platform::HeadlessPrinter& printer);
+// The certificate's page in page pixels: the fine-print strip one line of font 57 wide
+// and the printed picture moved right by it. Needs the program running.
+Rect CertificatePage(u16 activityId, i16* margin);
+// A rectangle of a page printed whole into `printed`, in device pixels.
+Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed);
+// Whether any pixel inside the device rectangle is other than white.
+bool HasInk(const platform::PageRaster& page, const Rect& area);

@@ -134,7 +134,6 @@ void CVScreen::Load() {
     level = progress.gems[difficulty];
     soundList = new SoundPlayList(soundManager, "CV_Sounds.txt", kRecentSounds);
     LoadPalettes();
-    const std::vector<PaletteEntry> colours = PaletteManager::ReadColours("CV_Palette.pal", nullptr);
     BuildSelector();
     BuildLevelButtons();
     BuildDoorArt();
@@ -150,13 +149,13 @@ void CVScreen::Load() {
     stage->Refresh(1);
     if (Display* display = AppDisplay(); display && display->GetScreen()) display->GetScreen()->ClearDirtyRects();
     if (!beenThere || (player && player->Has(FourCC("CVFT")))) {
-        FadeIn(colours.data(), 0.0);
+        FadeInScreen(0.0);
         voiceStep = 1;
         Say("CVIntro1", nullptr);
         hintArmed = 1;
     } else {
         startGlow->StartGlow(3);
-        FadeIn(colours.data(), kFadeSeconds);
+        FadeInScreen(kFadeSeconds);
     }
     SetAppCursor(NormalCursor);
 }

@@ -73,17 +73,9 @@ bool CaveEntranceRun::UntilReady(int maxPasses) {
     return ready;
 }
 
-void CaveEntranceRun::Key(u32 virtualKey) {
-    driver.TypeKey(virtualKey);
-    driver.Step(2);
-}
+void CaveEntranceRun::Key(u32 virtualKey) { TypeAndSettle(driver, virtualKey); }
 
-void CaveEntranceRun::ClickAt(int x, int y) {
-    driver.MoveMouse(x, y);
-    driver.Step();
-    driver.Click(x, y);
-    driver.Step(2);
-}
+void CaveEntranceRun::ClickAt(int x, int y) { ClickAndSettle(driver, x, y); }
 
 bool CaveEntranceRun::PlayLevel(bool won, const std::function<void()>& onMaze) {
     Key(platform::kVkReturn);

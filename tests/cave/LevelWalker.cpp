@@ -23,17 +23,9 @@ Point Middle(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.t
 LevelWalker::LevelWalker(ProgramDriver& driver, CaveMazeScreen* maze, CaveLookupLog* log)
     : driver_(driver), screen_(maze), m_(maze->maze), log_(log) {}
 
-void LevelWalker::Key(u32 virtualKey) {
-    driver_.TypeKey(virtualKey);
-    driver_.Step(2);
-}
+void LevelWalker::Key(u32 virtualKey) { TypeAndSettle(driver_, virtualKey); }
 
-void LevelWalker::ClickAt(int x, int y) {
-    driver_.MoveMouse(x, y);
-    driver_.Step();
-    driver_.Click(x, y);
-    driver_.Step(2);
-}
+void LevelWalker::ClickAt(int x, int y) { ClickAndSettle(driver_, x, y); }
 
 void LevelWalker::Face(i16 dir) {
     while (m_.facing != dir) Key(TurnDirection(m_.facing, -1) == dir ? platform::kVkLeft : platform::kVkRight);

@@ -69,7 +69,6 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS)
 
 bench: build
-	cmake --build $(BUILD) --target vintrel_data_test
 	$(BUILD)/bench/vintrel_bench
 
 format:

@@ -1,7 +1,6 @@
 // One frame of the loaded hub on the test set, with the clouds drifting, a close ship
 // passing and Telvo talking, as a share of a stage frame's 83 ms (goal under 5 %);
 // BM_StageFrame_Hub beside it times the stage alone over plain sprites.
-#ifdef VINTREL_HUB_BENCH
 #include <benchmark/benchmark.h>
 
 #include "bench/FrameShare.h"
@@ -20,7 +19,7 @@ constexpr u32 kFrameMs = 84;
 
 void BM_HubFrame(benchmark::State& state) {
     ProgramDriverOptions options;
-    options.dataFolder = VINTREL_DATA_TEST_DIR;
+    options.dataFolder = VINTREL_BENCH_DATA_SET;
     ProgramDriver driver(options);
     if (driver.StartAndSettle() != 0) {
         state.SkipWithError("no test set: make test writes it");
@@ -46,4 +45,3 @@ void BM_HubFrame(benchmark::State& state) {
 BENCHMARK(BM_HubFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-#endif

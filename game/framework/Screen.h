@@ -13,6 +13,7 @@ class AfcSound;
 struct DrawPort;
 struct PaletteEntry;
 class Dialog;
+class DrawableSprite;
 class EventDispatcher;
 class HelpButtonSprite;
 class Hilite;
@@ -119,8 +120,9 @@ class Screen : public EventHandler {
     void ShowBackButton();
     void HideBackButton();
     // The stage owns the item, at the layer of its number; its events carry that
-    // number as their type.
-    void AddItem(Hilite* item);
+    // number as their type. The item's stage sprite, which the screen moves, shows and
+    // hides; null when there is no stage (the item is then deleted).
+    DrawableSprite* AddItem(Hilite* item);
 
     // Help mode: the help cursor and spoken help for the item under the pointer.
     void EnterHelpMode();

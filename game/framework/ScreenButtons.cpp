@@ -86,13 +86,13 @@ void Screen::HideBackButton() {
     if (backButton && backButton->IsShown()) backButton->Hide(true);
 }
 
-void Screen::AddItem(Hilite* item) {
-    if (!item) return;
+DrawableSprite* Screen::AddItem(Hilite* item) {
+    if (!item) return nullptr;
     if (!stage) {
         delete item;  // the screen took it over, and there is nowhere to put it
-        return;
+        return nullptr;
     }
     const u32 number = item->command.ParamU32();
     Register(item, number);
-    stage->AddSpriteFor(item, 1, u16(number));
+    return stage->AddSpriteFor(item, 1, u16(number));
 }

@@ -1,9 +1,258 @@
 #pragma once
-// The music activity's top screen. For now a stand-in naming the activity, with the
-// back, help and certificate buttons.
-#include "game/shell/ActivityStubScreen.h"
+// The music activity: one screen, the band room, in which the child picks one of 32 song
+// requests, plays it back on a ten-key keyboard or with six chord buttons, replays and
+// sings along with solved songs, prints them, and plays and records freely. It shows
+// one of five sub-screens at a time (its mode) and is the host of the keyboard, the
+// recorder and the staff. The difficulty level is the level whose eight songs the
+// Index page shows.
+#include <memory>
+#include <vector>
 
-class MUScreen : public ActivityStubScreen {
+#include "engine/core/Geometry.h"
+#include "engine/display/Palette.h"
+#include "game/framework/Screen.h"
+#include "game/music/model/MusicHost.h"
+#include "game/music/tables/SongTables.h"
+#include "game/music/tables/StaffTables.h"
+
+class AnimSprite;
+class AnimatedImage;
+class Caption;
+class DrawableImage;
+class GlowAnimSprite;
+class GlowSprite;
+class ImageButton;
+class KeyMap;
+class MUEstablishScreen;
+class MUThumbButton;
+class MUTransportButton;
+class MusicKeyboard;
+class MusicRecording;
+class SequenceSprite;
+class SoundFkt;
+class TalkingSprite;
+
+constexpr u32 kMusicModeCount = 5;
+constexpr u32 kMusicLevels = 4;
+constexpr u32 kThumbSlots = 32;
+constexpr u32 kBandPlayers = 3;
+constexpr u32 kBackButtonCount = 3;
+constexpr u32 kDifficultyKey = FourCC("DFMU");
+constexpr u16 kAmbienceSoundId = 24109;
+
+// The screen's voice states that this part of the screen acts on.
+constexpr u32 kVoiceIntro = 5;
+constexpr u32 kVoiceReturn = 33;
+constexpr u32 kVoiceLeave = 34;
+
+// The screen's commands and timed events.
+enum MusicScreenEvent : u32 {
+    kMusicTipStep = 109,
+    kMusicBandStep = 111,
+    kMusicCheck = 115,
+    kMusicPellorStep = 116,
+    kMusicIdle = 122,
+    kMusicFreePlayCommand = 141,
+    kMusicFirstThumbCommand = 142,
+    kMusicPlayCommand = 177,
+    kMusicRecordCommand = 178,
+    kMusicStopCommand = 179,
+    kMusicPrintCommand = 182,
+    kMusicReplayCommand = 183,
+    kMusicBackCommand = 184,
+    kMusicSingCommand = 185,
+    kMusicHintCommand = 186,
+    kMusicSkivStep = 104,
+};
+
+// The record of solved slots: one byte a slot, non-zero when solved.
+constexpr u32 kSolvedKey = FourCC("MUUI");
+constexpr u32 kBeenThereKey = FourCC("MUBT");
+constexpr u32 kFirstTimeKey = FourCC("MUFT");
+
+class MUScreen : public Screen, public MusicHost {
   public:
     MUScreen();
+    ~MUScreen() override;
+
+    bool HandleEvent(Event* event) override;
+    u16 GetScreenId() override;
+    u32 GetDifficultyKey() override;
+    // The stored level, then the marker on it.
+    void SetDifficulty(u32 level) override;
+    void Enter() override;
+    void Leave() override;
+    // The establishing scene popped itself: the band room loads.
+    void ChildReturned(i32 result) override;
+
+    // The band room, in its order: every picture, animation, item, sound, timer and
+    // record (MUScreenLoad.cpp).
+    void Load();
+
+    // What a sub-screen shows besides the band room, shown or hidden together.
+    void ShowSubScreen(u32 mode, bool shown);
+    // The current level's eight thumbnails at home, the others parked off the picture;
+    // then which can be chosen, which are solved and where the glow goes.
+    void PlaceThumbnails();
+    void UpdateThumbnails();
+    // The certificate button once every slot is solved; with send, the certificate at once.
+    void CheckAllSolved(bool send);
+
+    // The current song's sheet, and its second sheet when it has one, on the default
+    // printer; a failure is reported to the child.
+    void PrintSong();
+
+    // The Skiv and its two parts (MUScreenCharacters.cpp).
+    void CreateSkiv();
+    // The tip and its shadow, and the three players, ask for the sequence.
+    void SetTipSequence(i16 sequence);
+    void SetBandSequence(i16 sequence);
+
+    // A voice line ended or was skipped (event 10002).
+    void VoiceDone(const Event& event);
+    // An introduction cut short is not heard again.
+    void CommitIntroFlags() override;
+
+    // The host side of the keyboard and the recorder.
+    EventHandler* Handler() override { return this; }
+    void ShowKeyPicture(i16 note, bool shown) override;
+    void ShowChordPicture(i16 chord, bool shown) override;
+    MusicStaff* Staff() override { return staff; }
+    void RefreshStage() override;
+    void CheckSolved() override {}
+    bool RequestLoaded() override { return requestSound != nullptr; }
+    MusicMode Mode() override { return MusicMode(mode); }
+    bool InputEnabled() override { return inputEnabled != 0; }
+    bool Busy() override { return glideTimerId != 0 || fadeSprite != nullptr; }
+    i16 RequestedSequence(BandRoomActor actor) override;
+    void SetSequence(BandRoomActor actor, i16 sequence) override;
+    void ShowInstrument(i16 number) override;
+    void PlayButtonClick() override;
+    void LightTransport(TransportButton button, bool lit) override;
+    void WaitForPlaybackCue() override;
+    void CancelMouse() override;
+    void ShowMessage(u16 stringIndex) override;
+
+    std::unique_ptr<MusicKeyboard> keyboard;
+    std::unique_ptr<MusicRecording> recording;
+
+    SequenceSprite* tipSprite = nullptr;
+    SequenceSprite* tipShadowSprite = nullptr;
+    u16 tipTimerId = 0;
+    SequenceSprite* pellorASprite = nullptr;
+    AnimSprite* pellorBSprite = nullptr;
+    SequenceSprite* bandSprites[kBandPlayers] = {};
+    u16 bandTimerIds[kBandPlayers] = {};
+    MusicStaff* staff = nullptr;
+    Sprite* keySprites[kNoteCount] = {};
+    Sprite* chordSprites[kChordCount] = {};
+    Sprite* playButtonSprite = nullptr;
+    MUTransportButton* playButton = nullptr;
+    Sprite* recButtonSprite = nullptr;
+    MUTransportButton* recButton = nullptr;
+    Sprite* stopButtonSprite = nullptr;
+    Sprite* eraserCursor = nullptr;  // owned, never on the stage
+    AnimSprite* instrumentSelSprite = nullptr;
+    AnimSprite* instrumentsSprite = nullptr;
+    u16 skivTimerId = 0;
+    SequenceSprite* skivSprite = nullptr;
+    TalkingSprite* skivTalkSprite = nullptr;
+    SequenceSprite* skivExtraSprite = nullptr;
+    SoundFkt* requestSound = nullptr;  // owned
+    SoundFkt* sungSound = nullptr;     // owned
+    u16 checkTimerId = 0;
+    u32 voiceState = 0;
+    u32 mode = kMusicIndex;
+    u32 nextMode = kMusicIndex;
+    // Index, Scale, Solved, Sing, Free: Sing comes before Free here.
+    Sprite* modePictures[kMusicModeCount] = {};
+    u32 currentSlot = 0;
+    u32 songEntry;
+    ImageButton* printButton = nullptr;
+    Sprite* printButtonSprite = nullptr;
+    ImageButton* replayButton = nullptr;
+    Sprite* replayButtonSprite = nullptr;
+    ImageButton* hintButton = nullptr;
+    Sprite* hintButtonSprite = nullptr;
+    ImageButton* singButton = nullptr;
+    Sprite* singButtonSprite = nullptr;
+    ImageButton* backButtons[kBackButtonCount] = {};
+    Sprite* backButtonSprites[kBackButtonCount] = {};
+    Caption* titleCaption = nullptr;
+    Sprite* titleCaptionSprite = nullptr;
+    Caption* singCaption = nullptr;
+    Sprite* singCaptionSprite = nullptr;
+    ImageButton* freePlayButton = nullptr;
+    Sprite* freePlayButtonSprite = nullptr;
+    TalkingSprite* waveSprite = nullptr;
+    AnimatedImage* levelFaces[kMusicLevels] = {};  // owned
+    AnimatedImage* questionMark = nullptr;         // owned
+    DrawableImage* solvedThumb = nullptr;          // owned
+    AnimatedImage* levelSelectImage = nullptr;     // owned
+    AnimSprite* levelSprites[kMusicLevels] = {};
+    AnimSprite* levelMarker = nullptr;
+    Sprite* levelCover = nullptr;
+    Caption* nameCaption = nullptr;
+    Sprite* nameCaptionSprite = nullptr;
+    GlowAnimSprite* introGlow = nullptr;
+    GlowSprite* thumbGlow = nullptr;
+    GlowSprite* fadeSprite = nullptr;
+    MUThumbButton* thumbButtons[kThumbSlots] = {};
+    Sprite* thumbSprites[kThumbSlots] = {};
+    u32 layoutLevel = 0;
+    u16 glideTimerId = 0;
+    u8 solved[kThumbSlots] = {};
+    u8 novice = 0;
+    u8 indexHintsOn = 0;
+    SoundFkt* ambience = nullptr;                  // owned
+    MUEstablishScreen* establishScreen = nullptr;  // owned while pushed
+    KeyMap* keyMap = nullptr;                      // owned
+
+  private:
+    void ReadSolved();
+    // The exits: back to the hub (at once, or after a leave line) and the certificate.
+    void BackPressed();
+    void LeaveForHub();
+    void StopGlows();
+
+    // Load's parts, in their order.
+    void LoadSounds();
+    void LoadPalettes();
+    void AddBackdrop();
+    void AddModePictures();
+    void AddButtons();
+    void AddThumbnails();
+    void AddLevelButtons();
+    void AddCaptions();
+    void AddWave();
+    void AddTip();
+    void AddBand();
+    void AddPellor();
+    void AddStaffAndCursor();
+    void AddInstruments();
+    void AddChordsAndKeys();
+    void AddTransport();
+    void AddIntroGlow();
+    void StartAmbience();
+    void ShowFirstFrame();
+    void StartLines(bool firstVisit);
+    void StartTimers();
+
+    // Leave's parts.
+    void CancelTimers();
+    void ReleaseRequest();
+    void DeleteOwned();
+
+    // A picture of the screen's on the stage, owned, in the palette slot.
+    Sprite* AddPicture(const char* name, u32 slot, u16 layer);
+    ImageButton* AddButton(u32 command, const char* face, u32 slot, Sprite** sprite);
+    // An item added by its number, with the sprite that holds it on the stage.
+    Sprite* AddNumberedItem(Hilite* item);
+    // The visible thumbnail glow marks the slot after the last solved one.
+    void PlaceThumbGlow();
+
+    bool loaded_ = false;
+    bool solvedRead_ = false;
+    // The screen's colours for the fade-in, read at the start of Load.
+    std::vector<PaletteEntry> screenColours_;
 };

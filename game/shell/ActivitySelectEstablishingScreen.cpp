@@ -27,10 +27,6 @@ constexpr u32 kCitySlot = 11;
 constexpr u32 kIntroBackgroundSlot = 12;
 constexpr u32 kTelvoSlot = 13;
 constexpr u32 kShipsSlot = 14;
-struct ScenePalette {
-    u32 slot;
-    const char* name;
-};
 constexpr ScenePalette kPalettes[] = {{kPlanetSlot, "AS_EST_Talmere.act"},
                                       {kCitySlot, "AS_Background.act"},
                                       {kIntroBackgroundSlot, "AS_Intro_Background.act"},
@@ -89,9 +85,7 @@ void ActivitySelectEstablishingScreen::Enter() {
     App* app = TheApp();
     app->PlayMusic(kMusicId, FourCC("SOUN"), "AS_Music.afc", nullptr);
     soundList = new SoundPlayList(soundManager, "AS_Sounds.txt", kRecentSounds);
-    if (PaletteManager* palettes = DisplayPaletteManager()) {
-        for (const ScenePalette& p : kPalettes) palettes->LoadPalette(p.slot, p.name);
-    }
+    LoadScenePalettes(kPalettes);
     stage->ResumeUpdates();
     AddPan(IsFastRenderMachine());
     AddCity();
@@ -256,7 +250,5 @@ void ActivitySelectEstablishingScreen::Leave() {
     telvoTalking = nullptr;
     delete telvoImage;
     telvoImage = nullptr;
-    if (PaletteManager* palettes = DisplayPaletteManager()) {
-        for (const ScenePalette& p : kPalettes) palettes->ReleasePalette(p.slot);
-    }
+    ReleaseScenePalettes(kPalettes);
 }

@@ -13,6 +13,7 @@
 #include "game/framework/App.h"
 #include "game/framework/AppStrings.h"
 #include "game/framework/SharedAssets.h"
+#include "game/shell/CertificatePageFit.h"
 #include "game/shell/CertificateScreen.h"
 #include "game/shell/CertificateTable.h"
 
@@ -22,6 +23,8 @@ constexpr u32 kMarginFont = 57;
 // The margin's font first, then the fonts of the texts.
 constexpr u32 kPrintFonts[] = {kMarginFont, 41, 42, 43, 44, 45, 46, 48};
 constexpr i32 kBandKilobytes = 150;
+// The general failure: what the error dialog reports as a failed print.
+constexpr i16 kErrIncompleteData = -9999;
 constexpr u8 kInkColour = 247;
 constexpr u32 kTextRotation = 90;
 // In place of a rectangle: the fine-print strip, which the margin does not move.
@@ -104,18 +107,6 @@ Rect Moved(Rect r, i16 dx, i16 dy) {
 i16 Width(const Rect& r) { return i16(r.right - r.left); }
 i16 Height(const Rect& r) { return i16(r.bottom - r.top); }
 
-// One page unit becomes the same number of device pixels across and down, as many as
-// let the whole page fit.
-void FitToPage(Printer& printer, const Rect& page) {
-    Rect device;
-    printer.GetPageRect(&device);
-    const float sx = float(Width(device)) / float(Width(page));
-    const float sy = float(Height(device)) / float(Height(page));
-    const float s = sx > sy ? sy : sx;
-    printer.scaleX = s;
-    printer.scaleY = s;
-}
-
 String TextOf(const PrintedText& text, const CertificateRow& row, const String& name) {
     switch (text.source) {
         case TextSource::kA:
@@ -149,7 +140,11 @@ i16 PrintPage(CertificateScreen& screen, const CertificateRow& row, std::unique_
     if (err == 0) err = printer->StartDocument(nullptr);
     if (err == 0) err = printer->StartPage();
     if (err != 0) return err;
-    FitToPage(*printer, layout.page);
+    Rect device;
+    printer->GetPageRect(&device);
+    const CertificatePageFit fit = FitCertificatePage(layout.page, Point{Width(device), Height(device)});
+    printer->scaleX = fit.scale;
+    printer->scaleY = fit.scale;
 
     screen.HideCursorAndStopHelp();
     screen.ShowStatus("", AppString(kCertificatePrinting).CStr());
@@ -165,10 +160,7 @@ i16 PrintPage(CertificateScreen& screen, const CertificateRow& row, std::unique_
     for (const auto& d : drawables) list.push_back(d.get());
     list.push_back(nullptr);
 
-    Rect printable;
-    printer->GetPageRect(&printable);
-    const Rect dest = Moved(layout.page, i16((Width(printable) - Width(layout.page)) / 2),
-                            i16((Height(printable) - Height(layout.page)) / 2));
+    const Rect dest = Moved(layout.page, fit.offset.x, fit.offset.y);
     err = printer->RenderPrintBitmap(list.data(), &layout.page, &dest, kBandKilobytes);
     drawables.clear();
     if (err == 0) err = printer->EndPage();
@@ -190,7 +182,7 @@ void CertificateScreen::Print() {
         // What would divide by zero or draw with nothing stops before a printer opens.
         const bool complete = fonts.AllPresent() && certificateRects && certificateRects->GetRect(0) &&
                               Width(layout.page) > 0 && Height(layout.page) > 0;
-        err = complete ? PrintPage(*this, row, std::move(picture), layout, &statusShown) : kErrPrintBand;
+        err = complete ? PrintPage(*this, row, std::move(picture), layout, &statusShown) : kErrIncompleteData;
     }
     if (statusShown) {
         ShowAppCursor();

@@ -34,15 +34,11 @@ constexpr u32 kBackgroundSlot = 111;
 constexpr u32 kButtonSlot = 112;
 constexpr u32 kTelvoSlot = 113;
 constexpr u32 kShipsSlot = 114;
-struct ScreenPalette {
-    u32 slot;
-    const char* name;
-};
-constexpr ScreenPalette kPalettes[] = {{kShipsSlot, "AS_Ships.act"},
-                                       {kTelvoSlot, "AS_Telvo.act"},
-                                       {kButtonSlot, "AS_Cert_Button.act"},
-                                       {kBackgroundSlot, "AS_Background.act"},
-                                       {kDialogSlot, "UI_Certificate_screen.act"}};
+constexpr ScenePalette kPalettes[] = {{kShipsSlot, "AS_Ships.act"},
+                                      {kTelvoSlot, "AS_Telvo.act"},
+                                      {kButtonSlot, "AS_Cert_Button.act"},
+                                      {kBackgroundSlot, "AS_Background.act"},
+                                      {kDialogSlot, "UI_Certificate_screen.act"}};
 constexpr u32 kGlowsSlot = 97;
 
 constexpr u16 kMusicId = 24103;
@@ -112,15 +108,13 @@ void CertificateScreen::Enter() {
     app->PlayMusic(kMusicId, FourCC("SOUN"), "AS_Music.afc", nullptr);
     soundList = new SoundPlayList(soundManager, "AS_Sounds.txt", kRecentSounds);
     certificateRects = new RectTable("AS_Certificates.rct");
-    PaletteManager* palettes = DisplayPaletteManager();
-    if (palettes) {
-        for (const ScreenPalette& p : kPalettes) palettes->LoadPalette(p.slot, p.name);
-    }
+    LoadScenePalettes(kPalettes);
     stage->SetBackground(nullptr, 0, 0);
     stage->ResumeUpdates();
     AddScene();
     AddMentor();
-    if (palettes) palettes->LoadPalette(kCertificatePictureSlot, CertificateRowOf(u16(activityId)).palette);
+    const ScenePalette certificate{kCertificatePictureSlot, CertificateRowOf(u16(activityId)).palette};
+    LoadScenePalettes({&certificate, 1});
     AddGlows();
     CreateStandardButtons(true, false);
     app->CrossFadeMusic();
@@ -254,10 +248,9 @@ void CertificateScreen::Leave() {
     certificateRects = nullptr;
     delete mentorImage;
     mentorImage = nullptr;
-    if (PaletteManager* palettes = DisplayPaletteManager()) {
-        for (const ScreenPalette& p : kPalettes) palettes->ReleasePalette(p.slot);
-        palettes->ReleasePalette(kCertificatePictureSlot);
-    }
+    ReleaseScenePalettes(kPalettes);
+    const ScenePalette certificate{kCertificatePictureSlot, nullptr};
+    ReleaseScenePalettes({&certificate, 1});
 }
 
 bool CertificateScreen::ShowPreview() {

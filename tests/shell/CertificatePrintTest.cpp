@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Crc32.h"
 #include "engine/core/RectTable.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
-#include "engine/drawables/Font.h"
 #include "engine/drawables/ItemList.h"
 #include "engine/drawables/Sprite.h"
 #include "game/framework/AppStrings.h"

@@ -2,6 +2,8 @@
 // preview and its answers, and the way back to the hub.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/String.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
@@ -12,6 +14,7 @@
 #include "game/framework/GlowSprite.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsRecord.h"
+#include "game/framework/TextBox.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificatePreviewDialog.h"
 #include "game/shell/CertificateTable.h"
@@ -52,6 +55,18 @@ TEST(CertificateScreenTest, EveryRowSaysItsTwoLinesInTurnAndEscapeSkipsEach) {
         // Another param changes nothing.
         EXPECT_TRUE(run.Send(kScreenVoiceEnded, 5));
         EXPECT_EQ(screen->bonusLineState, 0u);
+        // The row's texts over its preview picture; the page from its printed picture.
+        std::vector<std::string> texts;
+        run.PressCertificate(platform::kVkReturn, [&] {
+            Dialog* dialog = run.OpenDialog();
+            ASSERT_NE(dialog, nullptr);
+            for (u32 item : {4, 7, 8}) texts.push_back(TextOf(dialog, item));
+        });
+        EXPECT_EQ(texts, (std::vector<std::string>{AppText(row.textA), AppText(row.textB), AppText(row.textC)}));
+        EXPECT_TRUE(run.log.Asked(row.previewPicture));
+        EXPECT_TRUE(run.log.Asked(row.palette));
+        EXPECT_TRUE(run.log.Asked(row.printedPicture));
+        EXPECT_EQ(run.printer().Documents().size(), k + 1);
     }
 }
 
@@ -63,17 +78,48 @@ TEST(CertificateScreenTest, LinesFollowOneAnotherAndTelvoGesturesEveryTwoSeconds
         CertificateScreen* screen = run.Enter(kScreenPuzzle);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 9; }));
         EXPECT_EQ(screen->voiceCaption != nullptr, captions);
+        if (captions) {
+            // Green, beside Telvo.
+            TextBox* caption = screen->voiceCaption;
+            EXPECT_EQ(caption->frameColour, 92u);
+            TextBox beside(caption->text.CStr(), kVoiceCaptionFont, *screen->mentorBody->GetBounds(), 0);
+            EXPECT_EQ(*caption->GetBounds(), *beside.GetBounds());
+        }
         // The first gesture comes a second into the line.
         EXPECT_NE(screen->mentorBody->GetWantedSequence(), 3);
         run.driver.RunFor(1.1);
         EXPECT_TRUE(screen->mentorBody->GetPlayingSequence() == 3 || screen->mentorBody->GetWantedSequence() == 3);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 10; }));
+        // The talking overlay shows the talk table's mouths, more than one of them.
+        EXPECT_TRUE(screen->mentorTalking->talking);
+        std::set<u32> mouths;
+        for (int i = 0; i < 30 && screen->mentorTalking->talking; ++i) {
+            const u32 frame = screen->mentorTalking->GetFrame();
+            EXPECT_TRUE(frame >= 9 && frame <= 19) << frame;
+            mouths.insert(frame);
+            run.driver.Step(3);
+        }
+        EXPECT_GT(mouths.size(), 1u);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 0; }));
         EXPECT_FALSE(screen->IsVoicePlaying() && screen->voiceCaption);
         // Silent now, he goes on gesturing.
         run.driver.RunUntil([&] { return screen->mentorBody->GetPlayingSequence() == 2; });
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->mentorBody->GetPlayingSequence() == 3; }, 400));
     }
+}
+
+TEST(CertificateScreenTest, TheGestureTimerWaitsWhileThePreviewRuns) {
+    CertificateRun run;
+    CertificateScreen* screen = run.Enter(kScreenPuzzle);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 9; }));
+    const auto gesturing = [&] {
+        return screen->mentorBody->GetPlayingSequence() == 3 || screen->mentorBody->GetWantedSequence() == 3;
+    };
+    // Five seconds pass under the preview; the first gesture is still a second away.
+    run.PressCertificate(platform::kVkEscape, [&] { run.driver.system().Advance(5000); });
+    run.driver.RunFor(0.5);
+    EXPECT_FALSE(gesturing());
+    EXPECT_TRUE(run.driver.RunUntil(gesturing, 100));
 }
 
 TEST(CertificateScreenTest, TheButtonStopsTheLineEndsTheGlowAndShowsTheRowsCertificate) {

@@ -10,16 +10,11 @@
 #include "engine/core/Random.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/Sprite.h"
+#include "engine/drawables/TalkingSprite.h"
 #include "game/framework/App.h"
 #include "tests/shell/HubTestSupport.h"
 
 namespace {
-
-// A loaded hub that says nothing: the intro has run and the title brings the player.
-void OpenQuietHub(HubRun& run) {
-    run.OpenLoaded(true, false, kScreenTitle, 0);
-    run.RunUntilQuiet();
-}
 
 void Press(HubRun& run, const Point& at) {
     run.driver.Click(at.x, at.y);
@@ -30,7 +25,7 @@ TEST(HubLaunchTest, EachButtonBuildsItsActivity) {
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         Press(run, run.ButtonCentre(i));
         EXPECT_EQ(run.hub->launchIndex, i16(i));
         ASSERT_TRUE(run.driver.RunUntil([&] { return run.driver.ScreenId() == kActivityScreenIds[i]; }));
@@ -46,7 +41,7 @@ TEST(HubLaunchTest, TheLeaveLineComesByTheDrawAndEscapeLaunchesAtOnce) {
     for (const Case& c : {Case{"draw 0", 0, true}, Case{"draw 1", 1, false}}) {
         SCOPED_TRACE(c.what);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         const Point music = run.ButtonCentre(0);
         gRandomSeed = SeedForFirstDraw(2, c.draw);
         Press(run, music);
@@ -109,22 +104,25 @@ TEST(HubLaunchTest, WelcomeBackLinesByTheScreenTheChildComesFrom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         run.hub->fromScreenId = c.from;
+        // Away from rest Telvo keeps each line waiting, so the key is read without
+        // starting a voice 2000 times.
+        run.hub->telvo->PlaySequence(kTelvoLongIdleHold);
         std::map<std::string, int> said;
         for (int round = 0; round < kRounds; ++round) {
             gRandomSeed = u32(round) * 2654435761u + 1;
             run.hub->lineState = kHubNoLine;
-            run.log.keys.clear();
+            run.hub->pendingLine.clear();
             run.hub->PlayReturnLine();
             if (!c.own) {
                 EXPECT_EQ(run.hub->lineState, kHubNoLine);
-                EXPECT_TRUE(run.log.keys.empty());
+                EXPECT_TRUE(run.hub->pendingLine.empty());
                 continue;
             }
             EXPECT_EQ(run.hub->lineState, kHubWelcomeBack);
-            ASSERT_FALSE(run.log.keys.empty());
-            ++said[run.log.keys.front()];
+            ASSERT_FALSE(run.hub->pendingLine.empty());
+            ++said[run.hub->pendingLine];
         }
         if (!c.own) continue;
         std::set<std::string> allowed;

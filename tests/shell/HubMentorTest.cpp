@@ -17,23 +17,13 @@
 
 namespace {
 
-void OpenQuietHub(HubRun& run, ActivitySelectScreen* made = nullptr) {
-    run.OpenLoaded(true, false, made ? made : new ActivitySelectScreen(kScreenTitle, 0));
-    run.RunUntilQuiet();
-}
-
 bool AtRest(TalkingSprite& telvo) {
     return telvo.GetPlayingSequence() == kTelvoRest && telvo.GetWantedSequence() == kTelvoRest;
 }
 
-void SendEvent(ActivitySelectScreen& hub, u32 type) {
-    Event event = MakeEvent(&hub, nullptr, type);
-    hub.HandleEvent(&event);
-}
-
 TEST(HubMentorTest, ALineAskedForDuringTheLongIdleWaitsUntilTelvoRests) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     TalkingSprite& telvo = *hub.telvo;
     hub.PlayVoice("ASRtrn1", 243, 0, kCaptionByOption);
@@ -71,7 +61,7 @@ TEST(HubMentorTest, TheIdleFollowsTheTimeSinceTheLastLineAndTheDraw) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         if (c.longAgo) hub.lastLineTime = GetSeconds() - 16.0;
         if (c.clickFirst) {
@@ -82,7 +72,7 @@ TEST(HubMentorTest, TheIdleFollowsTheTimeSinceTheLastLineAndTheDraw) {
             ASSERT_TRUE(run.driver.RunUntil([&] { return AtRest(*hub.telvo) && hub.overlay->IsShown(); }));
         }
         gRandomSeed = SeedForFirstDraw(2, c.draw);
-        SendEvent(hub, kHubIdle);
+        SendHubEvent(hub, kHubIdle);
         EXPECT_EQ(hub.telvo->GetWantedSequence(), c.wanted);
         EXPECT_EQ(hub.overlay->IsShown(), c.overlayShown);
     }
@@ -103,7 +93,7 @@ TEST(HubMentorTest, TheOverlayHidesWhileTelvoMovesAndComesBackAtTheEnd) {
     auto idle = [](HubRun& run, bool longAgo, u32 draw) {
         if (longAgo) run.hub->lastLineTime = GetSeconds() - 16.0;
         gRandomSeed = SeedForFirstDraw(2, draw);
-        SendEvent(*run.hub, kHubIdle);
+        SendHubEvent(*run.hub, kHubIdle);
     };
     const Case cases[] = {
         {"a click at rest", click, {9, 10, 11}, 1},
@@ -129,7 +119,7 @@ TEST(HubMentorTest, TheOverlayHidesWhileTelvoMovesAndComesBackAtTheEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         std::set<u16> played;
         int clickRounds = 0;
@@ -154,14 +144,14 @@ TEST(HubMentorTest, TheOverlayHidesWhileTelvoMovesAndComesBackAtTheEnd) {
 
 TEST(HubMentorTest, TelvoBlinksOnlyAtRest) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     hub.telvo->RequestSequence(kTelvoClicked);
     run.driver.Step();
-    SendEvent(hub, kHubBlink);
+    SendHubEvent(hub, kHubBlink);
     EXPECT_EQ(hub.overlay->GetWantedSequence(), kTelvoRest);
     ASSERT_TRUE(run.driver.RunUntil([&] { return AtRest(*hub.telvo); }));
-    SendEvent(hub, kHubBlink);
+    SendHubEvent(hub, kHubBlink);
     EXPECT_EQ(hub.overlay->GetWantedSequence(), kOverlayBlink);
 }
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
@@ -22,19 +24,9 @@
 
 namespace {
 
-void OpenQuietHub(HubRun& run) {
-    run.OpenLoaded(true, false, kScreenTitle, 0);
-    run.RunUntilQuiet();
-}
-
-void SendEvent(ActivitySelectScreen& hub, u32 type) {
-    Event event = MakeEvent(&hub, nullptr, type);
-    hub.HandleEvent(&event);
-}
-
 TEST(HubScreenTest, EachButtonsTipOpensBelowItWhileThePointerIsOnIt) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
@@ -96,7 +88,7 @@ TEST(HubScreenTest, TheExitWorksDuringThePowerUp) {
 
 TEST(HubScreenTest, HelpAnswersForTheExitAndTheButtonsButNoHelpMode) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     struct Case {
         const char* what;
@@ -134,14 +126,14 @@ TEST(HubScreenTest, HelpAnswersForTheExitAndTheButtonsButNoHelpMode) {
 
 TEST(HubScreenTest, CloseShipsTakeTurnsAndTheScanSweepsEveryThreeSeconds) {
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     hub.closeShipA->Stop();
     hub.closeShipB->Stop();
     for (const auto& [ship, sound] : {std::pair{hub.closeShipA, "#3002"}, std::pair{hub.closeShipB, "#3003"}}) {
         SCOPED_TRACE(sound);
         run.log.names.clear();
-        SendEvent(hub, kHubShipPass);
+        SendHubEvent(hub, kHubShipPass);
         EXPECT_TRUE(ship->IsPlaying());
         EXPECT_TRUE(run.log.Asked(sound));
     }
@@ -158,7 +150,7 @@ TEST(HubScreenTest, CloudsDriftAPixelAFrameOnAFastMachineAndStandStillOnASlowOne
     {
         SCOPED_TRACE("fast");
         HubRun run;
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         const i16 w = i16(hub.cloudsA->GetBounds()->right - hub.cloudsA->GetBounds()->left);
         const i16 x = hub.cloudsA->GetPosition().x;
@@ -182,7 +174,7 @@ TEST(HubScreenTest, CloudsDriftAPixelAFrameOnAFastMachineAndStandStillOnASlowOne
         ProgramDriverOptions slow = TestSetOptions();
         slow.renderFrameRate = 10;
         HubRun run(slow);
-        OpenQuietHub(run);
+        run.OpenQuiet();
         ActivitySelectScreen& hub = *run.hub;
         run.driver.RunFor(1.0);
         const i16 w = i16(hub.cloudsA->GetBounds()->right - hub.cloudsA->GetBounds()->left);
@@ -220,7 +212,7 @@ TEST(HubScreenTest, ACloseRequestDuringTheSceneEndsWithoutLoadingTheHub) {
 TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
     const Point home[kActivityCount] = {{60, 140}, {205, 0}, {10, 10}, {420, 200}, {230, 210}, {370, 70}};
     HubRun run;
-    OpenQuietHub(run);
+    run.OpenQuiet();
     ActivitySelectScreen& hub = *run.hub;
     for (u32 i = 0; i < kActivityCount; ++i) {
         SCOPED_TRACE(i);
@@ -230,7 +222,7 @@ TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
         b.MoveBy(7, -5);
         const Point from = b.GetPosition();
         const double started = GetSeconds();
-        SendEvent(hub, kHubButtonFloatDone + i);
+        SendHubEvent(hub, kHubButtonFloatDone + i);
         Point target{0, 0};
         u32 steps = 0, delay = 0;
         b.GetGlide(&target, &steps, &delay, nullptr);
@@ -248,6 +240,42 @@ TEST(HubScreenTest, AFloatGlidesEachButtonNearItsHomePoint) {
         EXPECT_EQ(b.GetPosition().x, target.x);
         EXPECT_EQ(b.GetPosition().y, target.y);
         EXPECT_NEAR(GetSeconds() - started, steps * 2 / 12.0, 0.1);
+    }
+}
+
+// The pitch of a tone as heard: half-waves of the left channel between its first and
+// its last sign change, over the time between them (22050 frames a second).
+double HeardPitch(const std::vector<i16>& out) {
+    int changes = 0;
+    size_t first = 0, last = 0;
+    i16 previous = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        if (out[i] == 0) continue;
+        if (previous != 0 && (out[i] > 0) != (previous > 0)) {
+            if (changes++ == 0) first = i;
+            last = i;
+        }
+        previous = out[i];
+    }
+    return changes < 2 ? 0.0 : (changes - 1) / 2.0 / (double(last - first) / 2 / 22050.0);
+}
+
+TEST(HubScreenTest, WithoutTheSceneTheMusicStartsAtItsMarkerOneDrawInTwo) {
+    // The set's piece opens on a G (392 Hz); its marker starts the second half on an A.
+    struct Case {
+        u32 draw;
+        double pitch;
+    };
+    for (const Case& c : {Case{0, 440.0}, Case{1, 392.0}}) {
+        SCOPED_TRACE(c.draw);
+        HubRun run;
+        run.Open(true, false, kScreenTitle, 0);
+        gRandomSeed = SeedForFirstDraw(2, c.draw);
+        ASSERT_TRUE(run.driver.RunUntil([&] { return run.Loaded(); }));
+        run.driver.system().Audio().ClearCapture();
+        constexpr double kListen = 0.25;
+        run.driver.RunFor(kListen);
+        EXPECT_NEAR(HeardPitch(run.driver.system().Audio().Output()), c.pitch, 5.0);
     }
 }
 

@@ -52,6 +52,16 @@ void HubRun::OpenLoaded(bool beenThere, bool firstTime, ActivitySelectScreen* ma
     EXPECT_TRUE(driver.RunUntil([&] { return Loaded(); }));
 }
 
+void HubRun::OpenQuiet(ActivitySelectScreen* made) {
+    OpenLoaded(true, false, made ? made : new ActivitySelectScreen(kScreenTitle, 0));
+    RunUntilQuiet();
+}
+
+void SendHubEvent(ActivitySelectScreen& hub, u32 type) {
+    Event event = MakeEvent(&hub, nullptr, type);
+    hub.HandleEvent(&event);
+}
+
 ActivitySelectScreen* HubRun::Hub() const { return dynamic_cast<ActivitySelectScreen*>(driver.CurrentScreen()); }
 
 bool HubRun::Loaded() const { return Hub() == hub && hub->telvo != nullptr; }

@@ -31,6 +31,9 @@ class HubRun {
     // a click).
     void OpenLoaded(bool beenThere, bool firstTime, u16 from, u8 skip);
     void OpenLoaded(bool beenThere, bool firstTime, ActivitySelectScreen* made);
+    // A loaded hub that says nothing: the intro has run and the title brings the
+    // player (or the hub given).
+    void OpenQuiet(ActivitySelectScreen* made = nullptr);
     // The current screen when it is a hub.
     ActivitySelectScreen* Hub() const;
     bool Loaded() const;
@@ -47,6 +50,8 @@ class HubRun {
     ActivitySelectScreen* hub = nullptr;  // the App's
 };
 
+// An event of the hub's own straight to its handler.
+void SendHubEvent(ActivitySelectScreen& hub, u32 type);
 // The middle of a rectangle.
 Point Centre(const Rect& r);
 // A seed after which the first draw rand(n) is the value wanted.

@@ -1,7 +1,7 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back, the shape puzzle's
+// and back by its arrow to a hub that welcomes the child back, the first stand-in's
 // certificate previewed and printed, the hub's door to the title, then Ctrl+Q and
 // Return to end the program; and a restart in the same user folder that finds "Ana"
 // again and plays into the short scene. The title, the hub, the certificate's preview
@@ -35,9 +35,11 @@
 #include "game/framework/App.h"
 #include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/puzzle/model/PuzzleProgress.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
+#include "game/shell/CertificateTable.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
@@ -53,7 +55,6 @@ namespace {
 const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
-constexpr u32 kPuzzleIndex = 5;
 constexpr u16 kCertificateButtonLayer = 1500;
 
 Point Centre(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)}; }
@@ -67,6 +68,14 @@ class TourLookups : public LookupMisses {
     }
     std::vector<std::string> keys;
 };
+
+// Whether an activity shows its certificate button to a new player: its stand-in always
+// does; its own screen not before all its work is done.
+// The race makes no certificate button at all, though it answers the command.
+bool OffersCertificateAtOnce(u16 id) {
+    return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
+           id != kScreenMusic;
+}
 
 // An application that lets the tour act inside a modal dialog's own loop.
 class TourApp : public App {
@@ -182,7 +191,9 @@ class Tour {
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
-        EXPECT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
+        // A stand-in always shows the certificate button; an activity's own screen only
+        // once all its work is done, which a new player's is not.
+        EXPECT_EQ(driver_.CurrentScreen()->certificateButton != nullptr, OffersCertificateAtOnce(id));
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub() != nullptr; }));
         // Straight to the picture, with a welcome-back line from all but the race.
@@ -271,18 +282,26 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
-    // The shape puzzle's certificate button, its screen, the preview and the print.
+    // The shape puzzle's certificate button, its screen, the preview and the print. Until
+    // the puzzle's own leg solves the last puzzle, Ana's progress record is marked all
+    // solved, which is when the puzzle screen shows the button.
     void CertificateLeg() {
-        const Rect* at = Hub()->buttons[kPuzzleIndex]->GetBounds();
-        const Point puzzle = Centre(*at);
-        driver_.Click(puzzle.x, puzzle.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenPuzzle; }));
+        const u16 id = kScreenPuzzle;
+        std::vector<u8> solved(PuzzleProgress::kSize, 1);
+        ASSERT_EQ(driver_.app()->playerFile->Put(PuzzleProgress::kKey, solved.data(), PuzzleProgress::kSize), 0);
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
+                              std::begin(kActivityScreenIds));
+        const CertificateRow& row = CertificateRowOf(id);
+        const Point activity = Centre(*Hub()->buttons[index]->GetBounds());
+        driver_.Click(activity.x, activity.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
         driver_.RunFor(0.3);
         const Point certificate = Centre(*driver_.CurrentScreen()->certificateButton->GetBounds());
         driver_.Click(certificate.x, certificate.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Certificate() != nullptr; }));
-        EXPECT_EQ(Certificate()->activityId, kScreenPuzzle);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Certificate()->bonusLineState == 0 && HasSaid("TNBonus2"); }, 20000));
+        EXPECT_EQ(Certificate()->activityId, id);
+        ASSERT_TRUE(
+            driver_.RunUntil([&] { return Certificate()->bonusLineState == 0 && HasSaid(row.secondLine); }, 20000));
         int passes = 0;
         app_->onModalPass = [&] {
             driver_.system().Advance(10);
@@ -294,7 +313,7 @@ class Tour {
         driver_.Click(button.x, button.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return passes >= 10 && driver_.app()->modalDepth == 0; }));
         app_->onModalPass = nullptr;
-        CheckPrintedPage();
+        CheckPrintedPage(id);
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
         EXPECT_EQ(Hub()->fromScreenId, kScreenHub);
@@ -316,7 +335,7 @@ class Tour {
     }
 
     // One page, its checksum the golden one; the name's ink where rectangle 3 lies.
-    void CheckPrintedPage() {
+    void CheckPrintedPage(u16 id) {
         const auto& documents = driver_.system().Printer().Documents();
         ASSERT_EQ(documents.size(), 1u);
         ASSERT_EQ(documents[0].pages.size(), 1u);
@@ -338,7 +357,7 @@ class Tour {
         // Ink on the page's white inside the name's rectangle, moved right by the
         // margin, at the page's scale and place.
         i16 margin = 0;
-        const Rect layout = CertificatePage(kScreenPuzzle, &margin);
+        const Rect layout = CertificatePage(id, &margin);
         Rect name = *Certificate()->certificateRects->GetRect(3);
         name.left = i16(name.left + margin);
         name.right = i16(name.right + margin);

@@ -12,16 +12,16 @@ constexpr u16 kEnd = kNoSequence;
 
 const u8 StoryOrder[kStorySlots] = {10, 1, 4, 2, 6, 5, 15, 18, 8, 9, 11, 20, 17, 13, 3, 14, 19, 7, 12, 16};
 
-const Point ThumbnailHomes[kStoriesPerLevel] = {{90, 39}, {245, 39}, {56, 242}, {169, 197}, {282, 242}};
+const Point StoryThumbnailHomes[kStoriesPerLevel] = {{90, 39}, {245, 39}, {56, 242}, {169, 197}, {282, 242}};
 
-const Point LevelOffsets[kStoryLevels] = {{0, -450}, {400, 0}, {0, 450}, {-400, 0}};
+const Point StoryLevelOffsets[kStoryLevels] = {{0, -450}, {400, 0}, {0, 450}, {-400, 0}};
 
 Point ThumbnailPlace(u32 slot, u32 level) {
     const u32 own = slot / kStoriesPerLevel % kStoryLevels;
-    Point p = ThumbnailHomes[slot % kStoriesPerLevel];
+    Point p = StoryThumbnailHomes[slot % kStoriesPerLevel];
     if (own != level) {
-        p.x = i16(p.x + LevelOffsets[own].x);
-        p.y = i16(p.y + LevelOffsets[own].y);
+        p.x = i16(p.x + StoryLevelOffsets[own].x);
+        p.y = i16(p.y + StoryLevelOffsets[own].y);
     }
     return p;
 }

@@ -14,9 +14,9 @@ constexpr u32 kStoryLevels = 4;
 extern const u8 StoryOrder[kStorySlots];
 
 // Top-left corners of a level's five thumbnails, by position in the level.
-extern const Point ThumbnailHomes[kStoriesPerLevel];
+extern const Point StoryThumbnailHomes[kStoriesPerLevel];
 // How far the thumbnails of each level stand off screen while another level is shown.
-extern const Point LevelOffsets[kStoryLevels];
+extern const Point StoryLevelOffsets[kStoryLevels];
 // Where the thumbnail of the slot stands while `level` is the current level.
 Point ThumbnailPlace(u32 slot, u32 level);
 

@@ -82,6 +82,8 @@ void AddBox(DataBuild& data, const std::string& name, Rect at, const DataPalette
 
 // Places of the band room.
 constexpr Rect kModeArea{40, 150, 430, 345};
+// The instrument pictures, which the screen places at (509, 323).
+constexpr Rect kInstrumentsArea{509, 323, 629, 403};
 constexpr Rect kBack1{216, 302, 264, 338};
 constexpr Rect kHint{60, 300, 104, 340};
 constexpr Rect kPlay{290, 302, 326, 338}, kRec{330, 302, 366, 338}, kStop{370, 302, 406, 338};
@@ -202,6 +204,9 @@ void AddBandRoom(DataBuild& data, const DataPalette& background, const DataPalet
     Canvas room(640, 480);
     room.Gradient(room.Bounds(), {kShadow, kBody, kLight});
     room.Label(data.LabelFont("Label16.fnt"), "Band room", {440, 8, 630, 30}, kInk);
+    // The sub-screens and the instruments lie under the room: it is open over them.
+    room.Clear(kModeArea);
+    room.Clear(kInstrumentsArea);
     data.AddBitmap("BMPC", "Mu_Background.bmc", room, background);
     AddBox(data, "Mu_Band_Cover.bmc", {430, 292, 640, 312}, cover, "Band cover", kShadow);
     AddBox(data, "MU_Backlight.bmc", {10, 40, 200, 70}, backlight, "Backlight", kLight);
@@ -217,7 +222,7 @@ void AddBandRoom(DataBuild& data, const DataPalette& background, const DataPalet
     AddFigure(data, "MU_PellorA.amc", 24, {220, 20, 300, 130}, background, "Pellor A");
     AddFigure(data, "MU_PellorB.amc", 8, {310, 40, 370, 130}, background, "Pellor B");
     data.AddText("ASEQ", "MU_PellorA.seq");
-    AddFigure(data, "Mu_Instruments.amc", 17, {509, 323, 629, 403}, instruments, "Instrument");
+    AddFigure(data, "Mu_Instruments.amc", 17, kInstrumentsArea, instruments, "Instrument");
     AddFigure(data, "Mu_Inst_Sel.amc", 2, {509, 406, 629, 430}, background, "Next");
 }
 

@@ -1,8 +1,10 @@
-// The race: its thirteen maps and their tracks, its sounds and music.
+// The race: its thirteen maps and their tracks, the screen's art and lines, its sounds
+// and music.
 #include "tools/data/recipes/RaceMaps.h"
 #include "tools/data/recipes/Recipes.h"
 
 void BuildRaceGroup(DataBuild& data) {
     BuildRaceTracks(data);
+    BuildRaceScreen(data);
     BuildRaceSounds(data);
 }

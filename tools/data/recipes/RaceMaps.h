@@ -25,5 +25,7 @@ Point RacePlaceCentre(const RaceMap& map, u32 place);
 Point RaceNodePoint(const RaceMap& map, u32 node);
 // The map files and each map's track art, palettes included.
 void BuildRaceTracks(DataBuild& data);
+// The screen's art around the track, its palettes and its voice lines.
+void BuildRaceScreen(DataBuild& data);
 // The play list, its effects and the music.
 void BuildRaceSounds(DataBuild& data);

@@ -1,0 +1,53 @@
+// One frame of the music screen's band room on the test set, with the band playing, the
+// tip dancing, both Pellors and the Skiv moving, as a share of a stage frame's 83 ms
+// (goal under 2 %).
+#ifdef VINTREL_BENCH_DATA_SET
+#include <benchmark/benchmark.h>
+
+#include "bench/FrameShare.h"
+#include "engine/drawables/SequenceSprite.h"
+#include "engine/drawables/Stage.h"
+#include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
+#include "game/music/MUScreen.h"
+#include "game/music/model/MusicKeyboard.h"
+#include "tests/support/ProgramDriver.h"
+
+namespace {
+
+constexpr u32 kFrameMs = 84;
+constexpr u16 kBandPlays = 9;
+constexpr u16 kTipDances = 6;
+constexpr u16 kSkivFidgets = 4;
+
+void BM_StageFrame_MusicRoom(benchmark::State& state) {
+    ProgramDriverOptions options;
+    options.dataFolder = VINTREL_BENCH_DATA_SET;
+    ProgramDriver driver(options);
+    if (driver.StartAndSettle() != 0) {
+        state.SkipWithError("no test set: make test writes it");
+        return;
+    }
+    driver.MakePlayerCurrent("Bench");
+    driver.app()->playerFile->Put(kBeenThereKey, nullptr, 0);
+    auto* music = new MUScreen;
+    driver.app()->ReplaceScreen(music, 1);
+    if (!driver.RunUntil([&] { return music->keyboard != nullptr; })) {
+        state.SkipWithError("the music screen did not load");
+        return;
+    }
+    for (SequenceSprite* player : music->bandSprites) player->PlaySequence(kBandPlays);
+    music->tipSprite->PlaySequence(kTipDances);
+    music->tipShadowSprite->PlaySequence(kTipDances);
+    music->skivSprite->PlaySequence(kSkivFidgets);
+    for (auto _ : state) {
+        driver.system().Advance(kFrameMs);
+        music->stage->Tick();
+        driver.system().ClearCopyLog();
+    }
+    ReportFrameShare(state);
+}
+BENCHMARK(BM_StageFrame_MusicRoom)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+#endif

@@ -1,0 +1,133 @@
+#include "tests/puzzle/screen/PuzzleScreenRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/Sprite.h"
+#include "game/framework/App.h"
+#include "game/puzzle/model/PuzzleProgress.h"
+#include "game/puzzle/model/PuzzleTables.h"
+#include "tests/data/DataSetFixture.h"
+
+namespace {
+
+ProgramDriverOptions Options(const PuzzleSetup& setup) {
+    ProgramDriverOptions options;
+    options.dataFolder = TestSetFolder();
+    options.is565 = setup.is565;
+    options.blendFrameRate = setup.fastBlending ? 30 : 5;
+    return options;
+}
+
+void PutFlag(PlayerDataFile* file, u32 key, bool on) {
+    if (on) file->Put(key, nullptr, 0);
+}
+
+}  // namespace
+
+void PuzzleLookups::VoiceKeyLookup(const char* table, const char* key, bool found) {
+    LookupMisses::VoiceKeyLookup(table, key, found);
+    asked.emplace_back(key ? key : "");
+}
+
+void PuzzleLookups::SoundIdLookup(const char* list, u16 id, bool found) {
+    LookupMisses::SoundIdLookup(list, id, found);
+    asked.push_back("#" + std::to_string(id));
+}
+
+bool PuzzleLookups::Asked(const std::string& what) const {
+    return std::find(asked.begin(), asked.end(), what) != asked.end();
+}
+
+PuzzleScreenRun::PuzzleScreenRun(const PuzzleSetup& setup) : driver(Options(setup)), is565(setup.is565) {
+    SetLookupObserver(&lookups);
+    EXPECT_EQ(driver.StartAndSettle(), 0);
+    driver.MakePlayerCurrent("Ana");
+    PlayerDataFile* file = Player();
+    PutFlag(file, FourCC("TGBT"), setup.beenHere);
+    PutFlag(file, FourCC("TNFT"), setup.firstTime);
+    PutFlag(file, FourCC("TGBP"), setup.heardPuzzleIntro);
+    if (setup.level >= 0) {
+        const u32 level = u32(setup.level);
+        file->Put(FourCC("DFTN"), &level, sizeof level);
+    }
+    if (!setup.noProgress) {
+        u8 bytes[PuzzleProgress::kSize] = {};
+        for (u32 i : setup.solved) bytes[i] = 1;
+        file->Put(PuzzleProgress::kKey, bytes, sizeof bytes);
+    }
+    if (!setup.open) return;
+    Open();
+    EXPECT_TRUE(driver.RunUntil([this] { return Loaded(); }, 100));
+}
+
+void PuzzleScreenRun::Open() { driver.ReplaceScreenWith(kScreenPuzzle); }
+
+PuzzleScreenRun::~PuzzleScreenRun() {
+    const std::set<std::string> optional = ListedLookups(AllNeedsLists(), true);
+    for (const std::string& miss : lookups.lines) {
+        EXPECT_TRUE(optional.count(miss)) << "looked up and missing: " << miss;
+    }
+    driver.Shutdown();
+    SetLookupObserver(nullptr);
+}
+
+TNScreen* PuzzleScreenRun::Screen() const {
+    App* app = driver.app();
+    if (!app) return nullptr;
+    if (auto* screen = dynamic_cast<TNScreen*>(app->currentScreen)) return screen;
+    return app->stackDepth > 0 ? dynamic_cast<TNScreen*>(app->stackedScreens[0]) : nullptr;
+}
+
+bool PuzzleScreenRun::Loaded() const {
+    TNScreen* screen = Screen();
+    return screen && screen->rotateCursor && driver.CurrentScreen() == screen;
+}
+
+PlayerDataFile* PuzzleScreenRun::Player() const { return driver.app()->playerFile; }
+
+u32 PuzzleScreenRun::StoredLevel() const {
+    u32 level = 0xFFFFFFFF;
+    Player()->Get(FourCC("DFTN"), &level, sizeof level);
+    return level;
+}
+
+std::vector<u8> PuzzleScreenRun::StoredProgress() const {
+    std::vector<u8> bytes(PuzzleProgress::kSize, 0xEE);
+    if (Player()->Get(PuzzleProgress::kKey, bytes.data(), u32(bytes.size())) != 0) bytes.clear();
+    return bytes;
+}
+
+void PuzzleScreenRun::Command(u32 type) {
+    Event event;
+    event.type = type;
+    event.target = Screen();
+    Screen()->HandleEvent(&event);
+}
+
+void PuzzleScreenRun::ClickOn(Sprite* sprite) {
+    const Rect r = *sprite->GetVisibleBounds();
+    driver.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    driver.Step();
+}
+
+Sprite* PuzzleScreenRun::ThumbnailOf(u32 index) const {
+    for (u32 slot = 0; slot < kPuzzleCount; ++slot) {
+        if (PuzzleAtPlace(slot / kPlacesPerPage, slot % kPlacesPerPage) == index) return Screen()->thumbItems[slot];
+    }
+    return nullptr;
+}
+
+void PuzzleScreenRun::SettleView() {
+    EXPECT_TRUE(driver.RunUntil([this] { return !Screen()->viewSnapshot && Screen()->view == Screen()->pendingView; }));
+}
+
+void PuzzleScreenRun::CheckGolden(const char* name, const Rect* area) const {
+    const std::string path = std::string(VINTREL_PUZZLE_GOLDEN) + "/" + name + (is565 ? "565.png" : "555.png");
+    if (!driver.MatchGoldenFrame(path, area)) std::printf("rewrote %s\n", path.c_str());
+}
+
+Point HomeOf(u32 place) { return ThumbnailHomes[place]; }

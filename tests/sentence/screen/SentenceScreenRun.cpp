@@ -1,0 +1,173 @@
+#include "tests/sentence/screen/SentenceScreenRun.h"
+
+#include <algorithm>
+
+#include "engine/core/SystemUtil.h"
+#include "engine/drawables/DrawableSprite.h"
+#include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
+#include "game/sentence/model/ShapeSentence.h"
+#include "game/sentence/model/WordBank.h"
+#include "platform/Codes.h"
+#include "tests/data/DataSetFixture.h"
+
+namespace {
+
+std::string TypeCode(u32 type) {
+    const char code[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
+    return code;
+}
+
+}  // namespace
+
+void RunLog::ResourceLookup(u32 type, const char* name, i16 result) {
+    if (result != 0) misses.push_back(TypeCode(type) + " " + (name ? name : ""));
+}
+
+void RunLog::VoiceKeyLookup(const char*, const char* key, bool found) {
+    asked.emplace_back(key ? key : "");
+    if (!found) misses.push_back(std::string("VOICE ") + (key ? key : ""));
+}
+
+void RunLog::SoundIdLookup(const char* list, u16 id, bool found) {
+    asked.push_back("#" + std::to_string(id));
+    if (!found) misses.push_back(std::string("SOUND ") + (list ? list : "") + " " + std::to_string(id));
+}
+
+std::vector<u8> ProgressWithDone(const std::vector<u32>& slots) {
+    std::vector<u8> bytes(StoryProgress::kSize, 0);
+    for (u32 s : slots) std::fill_n(bytes.begin() + s * StoryProgress::kEntrySize, StoryProgress::kEntrySize, 1);
+    return bytes;
+}
+
+ProgramDriverOptions SentenceOptions(u32 blendFrameRate) {
+    ProgramDriverOptions options;
+    options.dataFolder = TestSetFolder();
+    options.blendFrameRate = blendFrameRate;
+    return options;
+}
+
+SentenceRun::SentenceRun(u32 blendFrameRate) : driver(SentenceOptions(blendFrameRate)) {
+    EXPECT_EQ(driver.StartAndSettle(), 0);
+}
+
+SentenceRun::~SentenceRun() {
+    std::string missed;
+    for (const std::string& m : log.misses) missed += m + "; ";
+    EXPECT_TRUE(log.misses.empty()) << missed;
+}
+
+void SentenceRun::Open(const PlayerRecords& records, bool wait) {
+    driver.MakePlayerCurrent("Ana");
+    PlayerDataFile* player = driver.app()->playerFile;
+    if (records.firstTime) player->Put(FourCC("ABFT"), nullptr, 0);
+    if (records.beenHere) player->Put(FourCC("ABBT"), nullptr, 0);
+    if (records.solvedOnce) player->Put(FourCC("ABBP"), nullptr, 0);
+    if (!records.progress.empty()) {
+        player->Put(StoryProgress::kKey, records.progress.data(), u32(records.progress.size()));
+    }
+    if (records.level >= 0) {
+        const u32 level = u32(records.level);
+        player->Put(FourCC("DFWK"), &level, sizeof level);
+    }
+    driver.ReplaceScreenWith(kScreenSentence);
+    if (!wait) return;
+    ASSERT_TRUE(driver.RunUntil([this] { return OnScreen() && Screen()->thumbnailBackground != nullptr; }, 50));
+}
+
+ABScreen* SentenceRun::Screen() const { return dynamic_cast<ABScreen*>(driver.CurrentScreen()); }
+
+bool SentenceRun::OnScreen() const { return Screen() != nullptr; }
+
+std::vector<std::string> SentenceRun::AskedSince(size_t mark) const {
+    return std::vector<std::string>(log.asked.begin() + long(std::min(mark, log.asked.size())), log.asked.end());
+}
+
+bool SentenceRun::AskedSince(size_t mark, const std::string& name) const {
+    const std::vector<std::string> since = AskedSince(mark);
+    return std::find(since.begin(), since.end(), name) != since.end();
+}
+
+double SentenceRun::SecondsUntil(const std::function<bool()>& condition, int maxPasses) {
+    const double start = GetSeconds();
+    EXPECT_TRUE(driver.RunUntil(condition, maxPasses));
+    return GetSeconds() - start;
+}
+
+void SentenceRun::Settle() {
+    SecondsUntil([this] {
+        ABScreen* s = Screen();
+        return !s || (!s->IsVoicePlaying() && !s->IsBusy() && s->voiceState == kVoiceNone);
+    });
+}
+
+void SentenceRun::SkipLine() {
+    driver.TypeKey(platform::kVkEscape);
+    driver.Step();
+}
+
+Point SentenceRun::CentreOf(const Rect& r) const {
+    return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)};
+}
+
+void SentenceRun::ClickAt(Point p) {
+    driver.Click(p.x, p.y);
+    driver.Step();
+}
+
+void SentenceRun::Drag(Point from, Point to) {
+    driver.MoveMouse(from.x, from.y);
+    driver.Step();
+    driver.system().PressButton(from.x, from.y);
+    driver.Step();
+    driver.MoveMouse((from.x + to.x) / 2, (from.y + to.y) / 2);
+    driver.Step();
+    driver.MoveMouse(to.x, to.y);
+    driver.Step();
+    driver.system().ReleaseButton(to.x, to.y);
+    driver.Step();
+}
+
+void SentenceRun::ChooseSlot(u32 slot) {
+    ClickAt(CentreOf(*Screen()->thumbItems[slot]->GetBounds()));
+    SecondsUntil([this] { return !Screen()->IsBusy(); });
+}
+
+Point SentenceRun::BankWord(const std::string& word) const {
+    const WordBank* bank = Screen()->wordBank;
+    for (u16 i = 0; bank && i < bank->count; ++i) {
+        if (bank->words[i].available && word == bank->words[i].word.CStr()) return CentreOf(bank->words[i].rect);
+    }
+    ADD_FAILURE() << "no available bank word " << word;
+    return Point{0, 0};
+}
+
+Point SentenceRun::Slot(u32 index) const { return CentreOf(Screen()->sentence->slots[index].rect); }
+
+std::vector<u32> SentenceRun::WordSlots() const {
+    std::vector<u32> slots;
+    const ShapeSentence* s = Screen()->sentence;
+    for (u32 i = 0; s && i < s->shownCount; ++i) {
+        if (!s->slots[i].fixed) slots.push_back(i);
+    }
+    return slots;
+}
+
+void SentenceRun::SolveSentence() {
+    for (u32 i : WordSlots()) Drag(BankWord(Screen()->sentence->slots[i].target.CStr()), Slot(i));
+}
+
+void SentenceRun::WaitForBank() {
+    SecondsUntil([this] {
+        ABScreen* s = Screen();
+        return s && s->wordBank && s->wordBank->IsShown() && s->sentence &&
+               s->sentence->shownCount == s->sentence->slotCount;
+    });
+}
+
+std::vector<u8> SentenceRun::StoredProgress() const {
+    std::vector<u8> bytes(StoryProgress::kSize);
+    PlayerDataFile* player = driver.app()->playerFile;
+    if (!player || player->Get(StoryProgress::kKey, bytes.data(), u32(bytes.size())) != 0) return {};
+    return bytes;
+}

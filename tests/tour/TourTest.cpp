@@ -211,6 +211,9 @@ class Tour {
     // visit, door 0's first level walked and won, its gem placed, help over the Start
     // face once, and back to the hub.
     void CaveLeg(u32 index) {
+        // The seeds of the new progress record, and so the maze's first view, come from
+        // the generator: the draws of the legs before must not move them.
+        gRandomSeed = 44;
         const Point button = Centre(*Hub()->buttons[index]->GetBounds());
         driver_.Click(button.x, button.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<CVEstablishScreen*>(driver_.CurrentScreen()); }));

@@ -117,6 +117,8 @@ class MUScreen : public Screen, public MusicHost {
     // The sub-screens (MUScreenModes.cpp): on a fast machine the old one fades out over
     // the new one, and the switch ends with event 121.
     void SwitchMode(u32 newMode);
+    // The stage below the cursors and captions as one picture, the fading sprite.
+    void TakeSnapshot();
     void LeaveMode(u32 which);
     void EnterMode(u32 which);
     void ModeEntered();
@@ -285,7 +287,6 @@ class MUScreen : public Screen, public MusicHost {
     void IdleMoment();
     void PostIdle();
     void FinishSwitch();
-    void TakeSnapshot();
     // The Skiv's voice played owned on the voice id; false when the data has no such line.
     bool PlaySkivVoice(const char* file);
     // Mouse notes and chords, the eraser and the cursor (MUScreenInput.cpp).

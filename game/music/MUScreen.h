@@ -42,6 +42,12 @@ constexpr u32 kBackButtonCount = 3;
 constexpr u32 kDifficultyKey = FourCC("DFMU");
 constexpr u16 kAmbienceSoundId = 24109;
 
+// The stage layers of the chord and key pictures, which the mouse and help look through.
+constexpr u16 kFirstChordLayer = 1100;
+constexpr u16 kLastChordLayer = 1199;
+constexpr u16 kFirstKeyLayer = 1200;
+constexpr u16 kLastKeyLayer = 1299;
+
 // The screen's voice states that this part of the screen acts on.
 constexpr u32 kVoiceIntro = 5;
 constexpr u32 kVoiceReturn = 33;

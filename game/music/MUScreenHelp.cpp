@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr u16 kFirstChordLayer = 1100;
-constexpr u16 kLastChordLayer = 1199;
-constexpr u16 kFirstKeyLayer = 1200;
-constexpr u16 kLastKeyLayer = 1299;
-
 bool Inside(const Point& p, const Rect& r) { return PointInRect(&p, &r); }
 
 Rect Joined(const Rect& a, const Rect& b) {

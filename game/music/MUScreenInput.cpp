@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr u16 kFirstChordLayer = 1100;
-constexpr u16 kLastChordLayer = 1199;
-constexpr u16 kFirstKeyLayer = 1200;
-constexpr u16 kLastKeyLayer = 1299;
 constexpr u16 kFirstLevelLayer = 192;
 constexpr u16 kLastLevelLayer = 195;
 constexpr i16 kEraserLift = 25;

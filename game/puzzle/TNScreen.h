@@ -68,6 +68,8 @@ class TNScreen : public Screen {
     bool KeyDown(u16 key, u32 modifiers) override;
     bool Contains(Point* where) override;
     bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
+    void MouseUp(Point* where) override;
+    void MouseMoved(Point* where) override;
     u16 GetScreenId() override;
     u32 GetDifficultyKey() override;
     void SetDifficulty(u32 level) override;
@@ -91,6 +93,16 @@ class TNScreen : public Screen {
     // above them all.
     void RenumberPieces();
     void PrepareSolvedView();
+    // The grabbed piece follows the pointer inside the play area, kept off the index
+    // button, and is pulled onto the outline where it nearly fits.
+    void DragPiece(Point where);
+    // One 45-degree step whenever the pointer has swung far enough around the piece.
+    void TurnPiece(Point where);
+    void KeepPieceOnStage();
+    // Puts the grabbed piece down on top of the pile, into the outline when it fits,
+    // and solves the puzzle when the outline is covered.
+    void DropPiece();
+    bool IsPuzzleSolved() const;
     // A name missing from the list counts as empty.
     std::string PuzzleName(u32 index) const;
     bool AllPuzzlesSolved() const { return progress.AllSolved(); }
@@ -103,7 +115,9 @@ class TNScreen : public Screen {
     DrawableSprite* rotateCursor = nullptr;  // owned
     TangramPiece* grabbed = nullptr;
     TangramPiece* selected = nullptr;
-    u8 dragMode = 0;
+    u8 dragMode = 0;  // 0 none, 1 moving, 2 turning
+    Point grabPoint{0, 0};
+    Point grabOffset{0, 0};       // the pointer from the grabbed piece's top-left corner
     StringList* names = nullptr;  // owned
     u32 voiceState = 0;
     u16 nextLayer = kFirstPieceLayer;
@@ -188,6 +202,16 @@ class TNScreen : public Screen {
     void StartReveal(AnimSprite* reveal);
     // Reveal of string `index` up to its first '|', over `text`.
     AnimSprite* MakeReveal(WrapText* text, u32 index, u32 doneEvent);
+    bool PressOnPuzzle(Point where);
+    void Grab(TangramPiece* piece, Point where);
+    TangramPiece* PieceNearCorner(Point where, bool grab);
+    TangramPiece* PieceAt(Point where, u16 topLayer) const;
+    void Select(TangramPiece* piece);
+    void Deselect();
+    void HoverAt(Point where);
+    void SolvePuzzle();
+    // Spoken praise for a placed piece comes with the screen's voice lines.
+    void MaybeEncourage() {}
     void PlaySound(u16 id);
     void CancelTimer(u16& timer);
     u32 Level() const { return difficulty; }

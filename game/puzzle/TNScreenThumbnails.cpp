@@ -118,9 +118,3 @@ void TNScreen::SlideIn() {
     PlaySound(kSlideSound);
     slideTimer = PostToSelf(this, kTNSlideOver, kSlideInSeconds);
 }
-
-bool TNScreen::MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) {
-    if (Screen::MouseDown(where, button, modifiers, clickCount)) return true;
-    if (view == kTNThumbnailView) ChooseLevelAt(*where);
-    return false;
-}

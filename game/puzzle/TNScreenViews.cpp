@@ -227,12 +227,3 @@ void TNScreen::ClearPuzzle() {
     if (stage) stage->Refresh(1);
     dragMode = 0;
 }
-
-void TNScreen::RenumberPieces() {
-    nextLayer = kFirstPieceLayer;
-    if (!pieces.Head()) return;
-    // The list runs from the top of the pile down, so the bottom piece comes first here.
-    for (auto* node = pieces.Head()->prev; node != pieces.Head(); node = node->prev) {
-        pieces.ElementOf(node)->SetLayer(i16(nextLayer++));
-    }
-}

@@ -88,7 +88,6 @@ constexpr u32 kButtonFont = 25;
 constexpr u8 kButtonTextColour = 25;
 constexpr u32 kButtonTextSlot = 99;
 constexpr u32 kInterfaceSlot = 6;
-constexpr u8 kFullBlend = 32;
 constexpr u32 kIntroColour = 243;
 constexpr i32 kStartGlowStep = 3;
 constexpr double kIntroFade = 0.0;
@@ -357,7 +356,7 @@ void TRScreen::AddLevelButton(u32 level, const char* name) {
     button->captionPaletteSlot = kButtonTextSlot;
     button->SetPaletteSlot(kInterfaceSlot);
     startBlitters[level] = new BlitterRleBlended;
-    startBlitters[level]->level = kFullBlend;
+    startBlitters[level]->level = kStartButtonFullBlend;
     button->SetBlitter(startBlitters[level]);
     startButtons[level] = button;
     startButtonSprites[level] = AddItem(button);
@@ -407,6 +406,9 @@ void TRScreen::FreeLoaded() {
     crossFadeTimer = marchTimer = beatTimer = reminderTimer = 0;
     robot = nullptr;
     sparks = nullptr;
+    // The stage took the figures with it; the voice's end must not reach them.
+    std::fill(std::begin(bo), std::end(bo), nullptr);
+    closeUpTalker = nullptr;
     delete robotAnimation;
     robotAnimation = nullptr;
     builtKind = kNoRobotsBuilt;

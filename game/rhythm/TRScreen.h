@@ -4,6 +4,8 @@
 // woodpecker pecking the back beat, the level and round controls and a tally of the
 // round's robots. While a round runs the robots march past the defences; at each one
 // the screen calls the defence's drum pattern and the child answers it on the drums.
+#include <string>
+
 #include "engine/core/Geometry.h"
 #include "game/framework/Screen.h"
 #include "game/rhythm/model/BeatTiming.h"
@@ -68,6 +70,8 @@ enum TRSound : u16 {
 };
 
 constexpr u32 kTRViewCount = 3;
+// The blend level of a start button at full strength; 0 is not seen at all.
+constexpr u8 kStartButtonFullBlend = 32;
 constexpr u32 kNoRobotsBuilt = 2;
 
 class TRScreen : public Screen {
@@ -85,10 +89,18 @@ class TRScreen : public Screen {
     void Enter() override;
     void Leave() override;
     void ChildReturned(i32 result) override;
+    // The figures talking with the line stop with it: its sound is gone.
+    void StopVoice() override;
     virtual void Load();
 
     // Levels, rounds and views.
     void RememberLevel();
+    // A click on level selector `level` (played, remembered, cross-faded to).
+    void ChooseLevel(u32 level);
+    void LevelChosen(bool onlyIfChanged);
+    void CrossFadeStep();
+    void PreviousRound();
+    void NextRound();
     void SelectRound(u32 round);
     void RefreshRound();
     void DisableRoundButtons();
@@ -112,6 +124,12 @@ class TRScreen : public Screen {
     void FireDefence(u32 defence);
     void DefenceSequenceDone(Event* event);
 
+    // BO's lines and the round's result.
+    void SayFeedback(Event* event);
+    void SayRoundResult(Event* event);
+    // Once every BO figure is away, the close-up comes to say the result.
+    void RoundResult();
+    void RoundResultOver();
     void VoiceDone(Event* event);
 
     // The level's index into the tables: a damaged file's level above 3 counts as 3.
@@ -214,6 +232,21 @@ class TRScreen : public Screen {
     void FreezeRobot();
     void EnableButton(ImageButton* button, bool on);
     void SetStartButtonShown(u32 level, bool shown);
+    u8 StartButtonBlend(u32 level) const;
+    void SetStartButtonBlend(u32 level, u8 blend);
+    void SetTallyToRound();
+    // No round runs and input is on: levels and rounds may be changed, a round started.
+    bool RoundsSelectable() const;
+    // A won round: the progress written and the next round, or the next level, selected.
+    void AdvanceAfterWin();
+    void WriteProgress();
+    // BO at some defence comes to praise or stands praising.
+    bool BoPraising() const;
+    // Every BO figure standing after a line is sent away.
+    void SendBoAway();
+    void StopTalkers();
+    // The failure line for the answer at the answered defence; sets the voice state.
+    std::string FailureLine();
     // The glows and any call end as the screen is left.
     void EndForLeaving();
     void GoBack();
@@ -222,6 +255,8 @@ class TRScreen : public Screen {
     void CallEnded();
     void Music(Event* event);
     bool HandleRoundEvent(Event* event);
+    bool HandleLevelEvent(Event* event);
+    bool HandleResultEvent(Event* event);
     bool HandleFieldEvent(Event* event);
     void SetBoSequence(u32 defence, u16 sequence);
     void StopGlows();

@@ -14,18 +14,21 @@
 namespace {
 
 constexpr i32 kFadeEnded = -3;
-constexpr i32 kLineEnded = -2;
 constexpr u16 kEnterKey = 3;
 constexpr u16 kReturnKey = 13;
 constexpr u16 kFirstDrumCommand = '1';
 constexpr u16 kStartSound = 3071;
 constexpr u16 kMaxClickLayer = 25000;
+constexpr u16 kFirstSelectorLayer = 20301;
+constexpr u16 kLastSelectorLayer = kFirstSelectorLayer + kRhythmLevelCount - 1;
 
 }  // namespace
 
 bool TRScreen::HandleEvent(Event* event) {
     if (Screen::HandleEvent(event)) return true;
     if (HandleFieldEvent(event)) return true;
+    if (HandleLevelEvent(event)) return true;
+    if (HandleResultEvent(event)) return true;
     return HandleRoundEvent(event);
 }
 
@@ -90,10 +93,7 @@ bool TRScreen::HandleRoundEvent(Event* event) {
         case kTRMusicNotice:
             if (event->ParamI32() == kFadeEnded) Music(event);
             return true;
-        case kTRFeedback:
         case kTRAmbient:
-        case kTRPreviousRound:
-        case kTRNextRound:
             return true;
         case kScreenVoiceEnded:
             VoiceDone(event);
@@ -107,7 +107,7 @@ bool TRScreen::HandleRoundEvent(Event* event) {
         case kScreenCertificatePressed:
             return ShowCertificateScreen(*this, [this] { EndForLeaving(); });
         case kTRStart:
-            if (roundRunning || !inputEnabled) return true;
+            if (!RoundsSelectable()) return true;
             PlayListSound(kStartSound);
             StartRound();
             return true;
@@ -121,11 +121,6 @@ void TRScreen::Music(Event* event) {
     auto* sound = static_cast<SoundFkt*>(event->DataPointer());
     if (!soundManager || !sound || !soundManager->HasSound(sound)) return;
     if (soundManager->GetSoundVolume(sound->soundId) == 0) soundManager->ReleaseSoundObject(sound);
-}
-
-void TRScreen::VoiceDone(Event* event) {
-    if (event->ParamI32() != kLineEnded) return;
-    voiceState = 0;
 }
 
 bool TRScreen::KeyDown(u16 key, u32 modifiers) {
@@ -145,6 +140,14 @@ bool TRScreen::KeyDown(u16 key, u32 modifiers) {
 bool TRScreen::MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) {
     if (Screen::MouseDown(where, button, modifiers, clickCount)) return true;
     if (!stage) return false;
+    if (crossFadeTimer == 0 && RoundsSelectable()) {
+        Sprite* selector = stage->FindDrawableAt(where, kFirstSelectorLayer, kLastSelectorLayer);
+        const u32 level = selector ? u32(selector->GetLayer() - kFirstSelectorLayer) : Level();
+        if (level != Level()) {
+            ChooseLevel(level);
+            return true;
+        }
+    }
     Sprite* hit = stage->FindDrawableAt(where, 0, kMaxClickLayer);
     for (u32 i = 0; i < kDrumCount; ++i) {
         if (!hit || hit != drums[i]) continue;

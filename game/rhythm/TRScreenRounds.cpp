@@ -11,6 +11,7 @@
 #include "game/framework/App.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/rhythm/RobotTally.h"
 #include "game/rhythm/TRRobot.h"
 #include "game/rhythm/TRScreen.h"
@@ -26,7 +27,8 @@ constexpr double kMusicFade = 1.0;
 constexpr i16 kMusicVolume = 64;
 constexpr u16 kOtherMusicId = 11;
 constexpr i32 kBeatParam = 3;
-constexpr i32 kStartGlowStep = 3;
+constexpr double kResultDelay = 0.5;
+constexpr double kScrollWaitStep = 0.5;
 
 }  // namespace
 
@@ -142,14 +144,45 @@ void TRScreen::EndRound() {
         soundManager->FadeSound(kTRMusicId, kMusicVolume, 0, kMusicFade);
         soundManager->FadeSound(kOtherMusicId, 0, 0, kMusicFade);
     }
-    // Until rounds are scored the round ends here, as after its result line.
-    roundRunning = 0;
-    if (startGlow) startGlow->StartGlow(kStartGlowStep);
+    if (robotsToStop == 0) AdvanceAfterWin();
+    // The round goes on running, its controls off, until its result has been said.
+    Post(kResultDelay, 1, kTRRoundResult);
+}
+
+void TRScreen::AdvanceAfterWin() {
+    const u32 level = Level();
+    if (progress.RecordWin(level, roundIndex)) WriteProgress();
+    if (roundIndex < kLastRound) {
+        SelectRound(roundIndex + 1);
+        return;
+    }
+    if (level + 1 >= kRhythmLevelCount) return;
     RefreshRound();
+    SetStartButtonShown(level, false);
+    SetDifficulty(level + 1);
+    SetStartButtonBlend(Level(), kStartButtonFullBlend);
+    SetStartButtonShown(Level(), true);
+    DisableRoundButtons();
+    SelectRound(0);
+    SetTallyToRound();
+}
+
+void TRScreen::WriteProgress() {
+    App* app = TheApp();
+    if (!app || !app->playerFile) return;
+    u8 bytes[kProgressBytes];
+    progress.ToBytes(bytes);
+    app->playerFile->Put(kProgressKey, bytes, kProgressBytes);
 }
 
 void TRScreen::ScrollToView(u32 view) {
     if (view >= kTRViewCount || view == currentView) return;
+    // A new robot's march does not take the view from BO while he praises.
+    if (view == 0 && robot && robot->GetWantedSequence() == kRobotLeg1 && BoPraising()) {
+        pendingView = i32(view);
+        Post(kScrollWaitStep, 1, kTRDeferredScroll);
+        return;
+    }
     App* app = TheApp();
     if (app && app->renderFrameRate < kSlowScrollRate) FreezeRobot();
     pendingView = -1;

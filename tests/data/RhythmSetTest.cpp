@@ -266,4 +266,20 @@ TEST_F(RhythmStageTest, EachDrumIsTopmostAtItsCentre) {
     }
 }
 
+TEST_F(RhythmStageTest, EachLevelSelectorIsFoundAtItsOwnCentre) {
+    AddBitmap("TR_GameSel.bmc", 20299);
+    AnimSprite* selectors[4];
+    for (i16 level = 0; level < 4; ++level) {
+        selectors[level] = Add("TR_Level_Select.amc", i16(20301 + level));
+        selectors[level]->SetFrame(u32(level));
+    }
+    for (i16 level = 0; level < 4; ++level) {
+        // The sprite's bounds hold every frame: its own frame is its place.
+        const Rect r = *selectors[level]->GetImage()->GetFrameRect(level);
+        const Point centre{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)};
+        EXPECT_EQ(stage_->FindDrawableAt(&centre, 20301, 20304), selectors[level])
+            << "level " << level << " at " << Show(r);
+    }
+}
+
 }  // namespace

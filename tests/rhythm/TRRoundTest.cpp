@@ -16,38 +16,9 @@
 #include "game/rhythm/RobotTally.h"
 #include "game/rhythm/TRRobot.h"
 #include "game/rhythm/model/RhythmTables.h"
-#include "tests/rhythm/RhythmScreenWorld.h"
+#include "tests/rhythm/RhythmRoundWorld.h"
 
 namespace {
-
-// A round the tests shape: kind, robots and one pattern for every defence.
-void ShapeRound(TRScreen* s, u32 kind, u32 robots, u32 toStop, const DrumPattern& pattern) {
-    RoundRecord& r = s->levels[s->Level()][s->roundIndex];
-    r.robotKind = kind;
-    r.robotCount = robots;
-    r.robotsToStop = toStop;
-    for (DrumPattern& p : r.patterns) p = pattern;
-    s->round = r;
-}
-
-const DrumPattern kTwoOnTheBeat{2, {0, 1}, {1, 1}};
-const DrumPattern kBeatThenHalf{2, {2, 0}, {1, 2}};
-
-class RoundWorld : public RhythmScreenWorld {
-  public:
-    using RhythmScreenWorld::RhythmScreenWorld;
-    TRScreen* s = nullptr;
-    bool Ready(u32 kind = 0, u32 robots = 1, u32 toStop = 1, const DrumPattern& pattern = kTwoOnTheBeat) {
-        if (!Started() || !Enter()) return false;
-        s = screen();
-        RunFor(1.2);
-        ShapeRound(s, kind, robots, toStop, pattern);
-        return StartRound();
-    }
-    bool RunUntil(const std::function<bool()>& condition, int passes = 2000) {
-        return driver().RunUntil(condition, passes);
-    }
-};
 
 TEST(TRRoundTest, TheBeatSoundsEveryPointSixSecondsAndTheWoodpeckerPecks) {
     RoundWorld w;
@@ -198,7 +169,7 @@ TEST(TRRoundTest, TheSlingshotsHitShowsTheSparksAsTheLegEnds) {
     EXPECT_TRUE(w.lookups.AskedForSound(3070));
     EXPECT_TRUE(s->sparks->IsPlaying());
     // Stopped: BO comes to praise, the sparks go, and the one robot ends the round.
-    ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 1000));
+    ASSERT_TRUE(w.RunUntil([&] { return s->robotsToCome == 0; }, 1000));
     EXPECT_FALSE(s->sparks->IsShown());
     EXPECT_EQ(s->tally->stopped, 1u);
     EXPECT_NE(s->bo[kSlingshot]->GetWantedSequence(), 0);
@@ -241,20 +212,21 @@ TEST(TRRoundTest, StopsAndEscapesReachTheTallyAndTheLastRobotEndsTheRound) {
         s->robot->PlaySequence(ended);
         s->RobotSequenceDone(&done);
     }
+    // Off the field, so that the escape does not end a second time.
+    s->robot->PlaySequence(kRobotWaiting);
     EXPECT_EQ(s->tally->stopped, 2u);
     EXPECT_EQ(s->tally->shown, 2u);
     EXPECT_EQ(s->robotsToStop, 0u);
     EXPECT_EQ(s->robotsToCome, 0u);
-    EXPECT_EQ(s->roundRunning, 0);
+    EXPECT_EQ(s->marchTimer, 0);
+    EXPECT_EQ(s->beatTimer, 0);
     EXPECT_EQ(s->bo[kSlingshot]->GetWantedSequence(), 1);
+    // The round goes on until its result has been said; then the controls come back.
+    EXPECT_EQ(s->roundRunning, 1);
+    ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 4000));
     EXPECT_TRUE(s->startButtons[s->Level()]->IsEnabled());
     EXPECT_TRUE(s->startGlow->IsShown());
-    w.RunFor(1.5);
     EXPECT_EQ(w.app()->soundChannels->GetSoundVolume(kTRMusicId), 64);
-    // No progress is written yet.
-    u8 bytes[16];
-    ASSERT_EQ(w.player()->Get(FourCC("TRUI"), bytes, 16), 0);
-    EXPECT_EQ(bytes[0], 0);
 }
 
 TEST(TRRoundTest, RobotsToStopNeverGoBelowZero) {
@@ -323,14 +295,7 @@ TEST(TRRoundTest, APatternPlayedOnTheBeatsStopsTheRobotsAtTheBridge) {
     RoundWorld w;
     ASSERT_TRUE(w.Ready());
     TRScreen* s = w.s;
-    ASSERT_TRUE(w.RunUntil([&] { return s->beat.drumsEnabled != 0; }));
-    // Each hit on the first pass after a beat, on the pattern's drum.
-    for (const u32 drum : {kTwoOnTheBeat.drums[0], kTwoOnTheBeat.drums[1]}) {
-        const double beat = s->beat.lastBeat;
-        ASSERT_TRUE(w.RunUntil([&] { return s->beat.lastBeat != beat; }));
-        w.driver().TypeKey(platform::kVk0 + 1 + drum);
-        w.driver().Step();
-    }
+    ASSERT_TRUE(w.PlayOnTheBeats(kTwoOnTheBeat));
     EXPECT_EQ(s->beat.playedKinds[0], u32(kOnBeat));
     EXPECT_EQ(s->beat.playedKinds[1], u32(kOnBeat));
     EXPECT_EQ(s->robot->GetWantedSequence(), kRobotStoppedFirst);
@@ -338,7 +303,7 @@ TEST(TRRoundTest, APatternPlayedOnTheBeatsStopsTheRobotsAtTheBridge) {
     EXPECT_TRUE(w.player()->Has(FourCC("TRBT")));
     ASSERT_TRUE(w.RunUntil([&] { return s->defences[kBridge]->GetPlayingSequence() == 0; }, 300));
     // The robot stopped, BO comes to praise, and the round of one robot is over.
-    ASSERT_TRUE(w.RunUntil([&] { return !s->roundRunning; }, 1000));
+    ASSERT_TRUE(w.RunUntil([&] { return s->robotsToCome == 0; }, 1000));
     EXPECT_EQ(s->tally->stopped, 1u);
     EXPECT_EQ(s->robotsToStop, 0u);
     EXPECT_NE(s->bo[kBridge]->GetWantedSequence(), 0);

@@ -2,6 +2,8 @@
 // preview and its answers, and the way back to the hub.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/String.h"
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/Dialog.h"
@@ -12,6 +14,7 @@
 #include "game/framework/GlowSprite.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsRecord.h"
+#include "game/framework/TextBox.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificatePreviewDialog.h"
 #include "game/shell/CertificateTable.h"
@@ -75,11 +78,28 @@ TEST(CertificateScreenTest, LinesFollowOneAnotherAndTelvoGesturesEveryTwoSeconds
         CertificateScreen* screen = run.Enter(kScreenPuzzle);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 9; }));
         EXPECT_EQ(screen->voiceCaption != nullptr, captions);
+        if (captions) {
+            // Green, beside Telvo.
+            TextBox* caption = screen->voiceCaption;
+            EXPECT_EQ(caption->frameColour, 92u);
+            TextBox beside(caption->text.CStr(), kVoiceCaptionFont, *screen->mentorBody->GetBounds(), 0);
+            EXPECT_EQ(*caption->GetBounds(), *beside.GetBounds());
+        }
         // The first gesture comes a second into the line.
         EXPECT_NE(screen->mentorBody->GetWantedSequence(), 3);
         run.driver.RunFor(1.1);
         EXPECT_TRUE(screen->mentorBody->GetPlayingSequence() == 3 || screen->mentorBody->GetWantedSequence() == 3);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 10; }));
+        // The talking overlay shows the talk table's mouths, more than one of them.
+        EXPECT_TRUE(screen->mentorTalking->talking);
+        std::set<u32> mouths;
+        for (int i = 0; i < 30 && screen->mentorTalking->talking; ++i) {
+            const u32 frame = screen->mentorTalking->GetFrame();
+            EXPECT_TRUE(frame >= 9 && frame <= 19) << frame;
+            mouths.insert(frame);
+            run.driver.Step(3);
+        }
+        EXPECT_GT(mouths.size(), 1u);
         ASSERT_TRUE(run.driver.RunUntil([&] { return screen->bonusLineState == 0; }));
         EXPECT_FALSE(screen->IsVoicePlaying() && screen->voiceCaption);
         // Silent now, he goes on gesturing.

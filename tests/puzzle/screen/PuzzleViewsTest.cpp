@@ -40,8 +40,10 @@ void ExpectStartPieces(TNScreen* screen, const char* name) {
         EXPECT_EQ(pieces[i]->GetKind(), expected[i]->GetKind());
         EXPECT_EQ(*pieces[i]->GetBounds(), *expected[i]->GetBounds());
         EXPECT_EQ(pieces[i]->rotation, expected[i]->rotation);
-        EXPECT_EQ(pieces[i]->fillColour, 237);
-        EXPECT_EQ(pieces[i]->outlineColour, 223);
+        // The pointer left on the puzzle view may already highlight the piece under it.
+        const bool highlighted = pieces[i] == screen->selected;
+        EXPECT_EQ(pieces[i]->fillColour, highlighted ? 223 : 237);
+        EXPECT_EQ(pieces[i]->outlineColour, highlighted ? 248 : 223);
         if (auto* p = dynamic_cast<ParallelogramPiece*>(pieces[i])) {
             EXPECT_EQ(p->form, name[0] == 't' ? 2 : 1);
         }

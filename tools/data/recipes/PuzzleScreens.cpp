@@ -33,6 +33,15 @@ std::vector<AnimFrame> Button(DataBuild& data, const Rect& r, const std::string&
     });
 }
 
+// The corner squares cut from the puzzle table; the index button takes the fourth.
+std::vector<Rect> TableCuts() {
+    const Rect& a = kPuzzlePlayArea;
+    const i16 c = kPuzzleTableCut;
+    return {{a.left, a.top, i16(a.left + c), i16(a.top + c)},
+            {i16(a.right - c), a.top, a.right, i16(a.top + c)},
+            {a.left, i16(a.bottom - c), i16(a.left + c), a.bottom}};
+}
+
 DataPalette ThumbnailPalette() {
     DataPalette thumbs = MakePalette("TN_Thumbnail.act", kGreen);
     for (u8 k = 0; k < 4; ++k) thumbs.Set(u8(kPageFaces + k), kFaceColours[k]);
@@ -56,7 +65,10 @@ void AddBackgrounds(DataBuild& data, const DataPalette& screen) {
     Canvas play(640, 480);
     play.Fill(play.Bounds(), kShadow);
     play.Fill(kPuzzlePlayArea, kLight);
-    play.Label(data.LabelFont("Label12.fnt"), "Puzzle table", {20, 452, 200, 470}, kDim, 0);
+    // The table's corners are cut away (the frame covers them): no piece may lie with
+    // a corner there.
+    for (const Rect& cut : TableCuts()) play.Clear(cut);
+    play.Label(data.LabelFont("Label12.fnt"), "Puzzle table", {50, 452, 230, 470}, kDim, 0);
     data.AddBitmap("BMPC", "TN_InterfacePuzzle.bmc", play, screen);
     Canvas book = Screen(data, "");
     book.Fill(Grown({kPuzzleLeftPage.left, kPuzzleLeftPage.top, kPuzzleRightPage.right, kPuzzleRightPage.bottom}, 6),
@@ -68,6 +80,7 @@ void AddBackgrounds(DataBuild& data, const DataPalette& screen) {
     Canvas frame(640, 480);
     frame.Fill(frame.Bounds(), kBody);
     frame.Clear(kPuzzlePlayArea);
+    for (const Rect& cut : TableCuts()) frame.Fill(cut, kBody);
     data.AddBitmap("BMPC", "TN_Background.bmc", frame, screen);
 }
 

@@ -5,6 +5,8 @@
 class DataBuild;
 
 inline constexpr Rect kPuzzlePlayArea{20, 10, 620, 470};
+// The side of the squares cut from the puzzle table's corners.
+inline constexpr i16 kPuzzleTableCut = 24;
 inline constexpr Rect kPuzzleIndexButton{566, 420, 616, 466};
 inline constexpr Rect kPuzzlePrintButton{180, 426, 240, 470};
 inline constexpr Rect kPuzzleReplayButton{400, 426, 460, 470};

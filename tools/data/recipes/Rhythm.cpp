@@ -114,13 +114,15 @@ void AddDrums(DataBuild& data) {
                       MakePalette("TR_Woodpecker.act", kPurple));
 }
 
-// `count` frames of a labelled box at one place, frame i saying "label i".
-std::vector<AnimFrame> NumberedFrames(DataBuild& data, Rect at, u32 count, const std::string& label, bool oval) {
+// One frame per level, each a labelled box in its own part of the strip `at`, so that
+// every level's selector (and the marker over it) has a place of its own to click.
+std::vector<AnimFrame> LevelFrames(DataBuild& data, Rect at, const std::string& label) {
     std::vector<AnimFrame> frames;
-    for (u32 i = 0; i < count; ++i) {
-        frames.push_back({LabelledBox(data, i16(at.right - at.left), i16(at.bottom - at.top), i % 2 ? kLight : kBody,
-                                      label + " " + std::to_string(i + 1), oval),
-                          at.left, at.top});
+    const i16 width = i16((at.right - at.left) / kRhythmLevelCount);
+    for (u32 i = 0; i < kRhythmLevelCount; ++i) {
+        frames.push_back({LabelledBox(data, i16(width - 2), i16(at.bottom - at.top), i % 2 ? kLight : kBody,
+                                      label + std::to_string(i + 1), false),
+                          i16(at.left + i * width), at.top});
     }
     return frames;
 }
@@ -129,8 +131,8 @@ void AddLevelPanel(DataBuild& data) {
     const DataPalette panel = MakePalette("TR_Interface_Palette.act", kGold);
     const DataPalette elements = MakePalette("TR_Interface_Elements.act", kGold);
     data.AddBitmap("BMPC", "TR_GameSel.bmc", PanelPicture(kLevelPanel), panel, kLevelPanel.left, kLevelPanel.top);
-    data.AddAnimation("TR_Level_Select.amc", NumberedFrames(data, kLevelSelector, 4, "Level", false), elements);
-    data.AddAnimation("TR_Level_Selected.amc", NumberedFrames(data, kLevelSelector, 4, "Chosen", false),
+    data.AddAnimation("TR_Level_Select.amc", LevelFrames(data, kLevelSelector, "L"), elements);
+    data.AddAnimation("TR_Level_Selected.amc", LevelFrames(data, kLevelSelector, "*"),
                       MakePalette("TR_Selected.act", kGold));
     for (u32 level = 0; level < kRhythmLevelCount; ++level) {
         const Rect b = kStartButton;

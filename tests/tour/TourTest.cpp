@@ -222,6 +222,8 @@ class Tour {
     }
     void IntoRace() {
         ASSERT_NE(LoadedHub(), nullptr);
+        // Until the power-up shows the buttons, a press on one does nothing.
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->buttons[RaceIndex()]->IsShown(); }));
         const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/framework/App.h"
+#include "game/framework/SkippableScreen.h"
 #include "game/shell/CertificateScreen.h"
 #include "game/shell/ShowCertificateScreen.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -19,6 +20,8 @@ class CertificateEntry : public ::testing::Test {
     Screen* EnterActivity(u16 id) {
         driver.ReplaceScreenWith(id);
         driver.Step(2);
+        // A new player first sees the activity's establishing scene; its end loads the activity.
+        driver.RunUntil([&] { return dynamic_cast<SkippableScreen*>(driver.CurrentScreen()) == nullptr; });
         return driver.CurrentScreen();
     }
     static bool Send(Screen* screen, u32 type) {

@@ -20,8 +20,11 @@ class CertificateEntry : public ::testing::Test {
     Screen* EnterActivity(u16 id) {
         driver.ReplaceScreenWith(id);
         driver.Step(2);
-        // A new player first sees the activity's establishing scene; its end loads the activity.
-        driver.RunUntil([&] { return dynamic_cast<SkippableScreen*>(driver.CurrentScreen()) == nullptr; });
+        // A first visit's establishing scene ends at a click.
+        if (dynamic_cast<SkippableScreen*>(driver.CurrentScreen())) {
+            driver.Click(320, 240);
+            driver.Step(2);
+        }
         return driver.CurrentScreen();
     }
     static bool Send(Screen* screen, u32 type) {

@@ -225,13 +225,7 @@ class Tour {
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
     }
-    void RaceBackToHub() {
-        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
-        EXPECT_EQ(Hub()->fromScreenId, kScreenRace);
-        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
-    }
+    void RaceBackToHub() { BackToHubFrom(kScreenRace); }
 
     // The race on a first visit: its scene watched to the end, the introduction heard
     // out, the first race won along the player's cheapest route, help over the Ny
@@ -352,10 +346,10 @@ class Tour {
         driver_.Click(p.x, p.y);
     }
     // Back by the arrow to a hub that welcomes the child back, its line over.
-    void RhythmBackToHub() {
+    void BackToHubFrom(u16 id) {
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
-        EXPECT_EQ(Hub()->fromScreenId, kScreenRhythm);
+        EXPECT_EQ(Hub()->fromScreenId, id);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
@@ -408,13 +402,13 @@ class Tour {
         EXPECT_TRUE(HasSaid("TRHDrum"));
         ClickOn(*s->helpButton->GetBounds());
         driver_.Step(2);
-        RhythmBackToHub();
+        BackToHubFrom(kScreenRhythm);
         // In again: no scene, the screen loads at once.
         ClickOn(*Hub()->buttons[index]->GetBounds());
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenRhythm; }));
         EXPECT_NE(Rhythm(), nullptr);
         driver_.RunFor(0.3);
-        RhythmBackToHub();
+        BackToHubFrom(kScreenRhythm);
     }
 
     // After a restart the stored round comes back; the scene, shown again for the new

@@ -23,7 +23,6 @@ constexpr Rect kBlackWhitePreviewRect{266, 188, 336, 255};
 constexpr u16 kColourPreviewLayer = 858;
 constexpr u16 kBlackWhitePreviewLayer = 859;
 constexpr u32 kChooserGlowFrame = 4;
-constexpr i32 kGlowStep = 2;
 // The label counts the sentences down: A is the fourth page.
 constexpr const char* kPageHelpKeys[4] = {"ABHPage4", "ABHPage3", "ABHPage2", "ABHPage1"};
 

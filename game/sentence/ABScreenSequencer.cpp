@@ -16,7 +16,6 @@ constexpr double kFirstReminderSeconds = 20.0;
 constexpr double kReminderSeconds = 40.0;
 constexpr double kReminderWaitSeconds = 20.0;
 constexpr double kIdleCheckSeconds = 60.0;
-constexpr i32 kGlowStep = 2;
 
 enum GlowChange : u8 { kGlowKeep, kGlowOn, kGlowOff };
 

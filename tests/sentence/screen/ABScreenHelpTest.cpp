@@ -72,7 +72,9 @@ TEST_P(ABScreenHelp, EachItemExplainsItself) {
     ASSERT_EQ(screen->view, c.view);
     Point where = c.where(run, screen);
     EXPECT_EQ(screen->Help(&where), c.key != nullptr);
-    if (c.key) EXPECT_EQ(HelpText(screen), VoiceLines->GetText(c.key));
+    if (c.key) {
+        EXPECT_EQ(HelpText(screen), VoiceLines->GetText(c.key));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ABScreenHelp, ::testing::ValuesIn(kHelpCases),

@@ -101,7 +101,9 @@ TEST(ABScreenRobot, IdleTurnsHoldOneToFourSecondsRestZeroOrThreeToEightAndNeverR
             EXPECT_GE(lasted, 1.0);
             EXPECT_LE(lasted, 4.35);
         }
-        if (r.sequence == 0 && i > 0) EXPECT_TRUE(lasted < 0.35 || (lasted >= 3.0 && lasted <= 8.35)) << lasted;
+        if (r.sequence == 0 && i > 0) {
+            EXPECT_TRUE(lasted < 0.35 || (lasted >= 3.0 && lasted <= 8.35)) << lasted;
+        }
     }
     EXPECT_GT(moves, 6u);
     EXPECT_NEAR(double(RobotSounds(run, mark)), double(moves), 1.0) << "a sound with each turn and turn back";

@@ -305,12 +305,12 @@ class Tour {
     void RaceLeg(u32 index) {
         SCOPED_TRACE("race");
         ASSERT_EQ(index, RaceIndex());
-        // The race built comes from the generator: the draws of the legs before must not
-        // change it.
-        gRandomSeed = 58;
         PlayerDataFile* file = driver_.app()->playerFile;
         IntoRace();
         ASSERT_TRUE(RaceScene());
+        // The race is built from the generator once the scene ends: seeded here, the draws
+        // of the legs before and of the hub's own timers cannot change it.
+        gRandomSeed = 58;
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
         driver_.RunFor(0.5);
         CheckFrame("RaceLoaded");

@@ -56,6 +56,7 @@
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
 #include "tests/support/LogoSeed.h"
+#include "tests/support/ModalPassApp.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/tour/RhythmTourLeg.h"
@@ -86,16 +87,6 @@ bool OffersCertificateAtOnce(u16 id) {
     return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
            id != kScreenMusic;
 }
-
-// An application that lets the tour act inside a modal dialog's own loop.
-class TourApp : public App {
-  public:
-    void RunOnce() override {
-        App::RunOnce();
-        if (modalDepth > 0 && onModalPass) onModalPass();
-    }
-    std::function<void()> onModalPass;
-};
 
 class Tour {
   public:
@@ -172,11 +163,11 @@ class Tour {
     }
 
   private:
-    static ProgramDriverOptions Options(bool is565, TourApp** app) {
+    static ProgramDriverOptions Options(bool is565, ModalPassApp** app) {
         ProgramDriverOptions options;
         options.is565 = is565;
         options.dataFolder = TestSetFolder();
-        options.makeApp = [app] { return *app = new TourApp; };
+        options.makeApp = [app] { return *app = new ModalPassApp; };
         return options;
     }
 
@@ -640,7 +631,7 @@ class Tour {
 
     bool is565_;
     TourLookups misses_;
-    TourApp* app_ = nullptr;
+    ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
 };
 

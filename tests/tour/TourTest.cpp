@@ -1,16 +1,18 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back, the first stand-in's
-// certificate previewed and printed, the hub's door to the title, then Ctrl+Q and
-// Return to end the program; and a restart in the same user folder that finds "Ana"
-// again and plays into the short scene. The title, the hub, the certificate's preview
-// and the quit dialog are compared with golden frames and the printed page with a
-// golden checksum; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup that misses must
-// be a need the needs lists mark optional.
+// and back by its arrow to a hub that welcomes the child back (the race and the rhythm
+// played in earnest), the first stand-in's certificate previewed and printed, the
+// hub's door to the title, then Ctrl+Q and Return to end the program; and a restart
+// in the same user folder that finds "Ana" again, plays into the short scene and
+// finds the race's and the rhythm's stored progress. The title, the hub, the
+// activities' frames, the certificate's preview and the quit dialog are compared with
+// golden frames and the printed page with a golden checksum; VINTREL_UPDATE_GOLDEN=1
+// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,10 +25,16 @@
 #include "engine/core/Random.h"
 #include "engine/core/RectTable.h"
 #include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
+#include "engine/drawables/SequenceSprite.h"
 #include "engine/drawables/Stage.h"
 #include "engine/sound/VoiceTable.h"
+#include "game/cave/CVEstablishScreen.h"
+#include "game/cave/CVScreen.h"
+#include "game/cave/CaveMazeScreen.h"
+#include "game/cave/GemDoorScreen.h"
 #include "game/framework/App.h"
 #include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
@@ -36,6 +44,7 @@
 #include "game/race/RAEstablishScreen.h"
 #include "game/race/RAScreen.h"
 #include "game/race/model/Racer.h"
+#include "game/rhythm/TREstablishScreen.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -43,12 +52,15 @@
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
+#include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
 #include "tests/support/LogoSeed.h"
+#include "tests/support/ModalPassApp.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/TitleDialogRun.h"
+#include "tests/tour/RhythmTourLeg.h"
 
 namespace {
 
@@ -76,16 +88,6 @@ bool OffersCertificateAtOnce(u16 id) {
     return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
            id != kScreenMusic;
 }
-
-// An application that lets the tour act inside a modal dialog's own loop.
-class TourApp : public App {
-  public:
-    void RunOnce() override {
-        App::RunOnce();
-        if (modalDepth > 0 && onModalPass) onModalPass();
-    }
-    std::function<void()> onModalPass;
-};
 
 class Tour {
   public:
@@ -155,6 +157,8 @@ class Tour {
         for (u32 i = 0; i < kActivityCount; ++i) {
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
+            } else if (kActivityScreenIds[i] == kScreenCave) {
+                CaveLeg(i);
             } else {
                 VisitActivity(i);
             }
@@ -166,11 +170,11 @@ class Tour {
     }
 
   private:
-    static ProgramDriverOptions Options(bool is565, TourApp** app) {
+    static ProgramDriverOptions Options(bool is565, ModalPassApp** app) {
         ProgramDriverOptions options;
         options.is565 = is565;
         options.dataFolder = TestSetFolder();
-        options.makeApp = [app] { return *app = new TourApp; };
+        options.makeApp = [app] { return *app = new ModalPassApp; };
         return options;
     }
 
@@ -191,6 +195,10 @@ class Tour {
         const u16 id = kActivityScreenIds[index];
         SCOPED_TRACE(id);
         ASSERT_NE(LoadedHub(), nullptr);
+        if (id == kScreenRhythm) {
+            RhythmLeg(index);
+            return;
+        }
         const Rect* at = Hub()->buttons[index]->GetBounds();
         driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
@@ -220,14 +228,71 @@ class Tour {
     }
     void IntoRace() {
         ASSERT_NE(LoadedHub(), nullptr);
+        // Until the power-up shows the buttons, a press on one does nothing.
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->buttons[RaceIndex()]->IsShown(); }));
         const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
     }
-    void RaceBackToHub() {
+    void RaceBackToHub() { BackToHubFrom(kScreenRace); }
+
+    CVScreen* Cave() { return dynamic_cast<CVScreen*>(driver_.CurrentScreen()); }
+    CVScreen* ReadyCave() { return Cave() && Cave()->mazeScreen && Cave()->inputEnabled ? Cave() : nullptr; }
+
+    // The cave from its hub button: the scene skipped by a key, the entrance's first
+    // visit, door 0's first level walked and won, its gem placed, help over the Start
+    // face once, and back to the hub.
+    void CaveLeg(u32 index) {
+        // The seeds of the new progress record, and so the maze's first view, come from
+        // the generator: the draws of the legs before must not move them.
+        gRandomSeed = 44;
+        const Point button = Centre(*Hub()->buttons[index]->GetBounds());
+        driver_.Click(button.x, button.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<CVEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(0.5);
+        driver_.TypeKey(platform::kVkSpace);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }));
+        EXPECT_EQ(Cave()->voiceStep, 1u);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.3);
+        CheckFrame("CaveEntrance");
+        const Point help = Centre(*Cave()->helpButton->GetBounds());
+        driver_.Click(help.x, help.y);
+        driver_.Step(3);
+        const Point start = Centre(*Cave()->startSprites[0]->GetVisibleBounds());
+        driver_.MoveMouse(start.x, start.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return HasSaid("CVHStrt"); }));
+        // Any key leaves help mode; Return also starts the level.
+        driver_.TypeKey(platform::kVkReturn);
+        CaveMazeScreen* maze = Cave() ? Cave()->mazeScreen : nullptr;
+        ASSERT_NE(maze, nullptr);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.CurrentScreen() == maze && maze->IsEntered(); }));
+        EXPECT_EQ(maze->maze.caveNumber, 7u);
+        driver_.MoveMouse(320, 470);
+        driver_.RunFor(1.5);
+        CheckFrame("CaveMaze");
+        LevelWalker walker(driver_, maze, nullptr);
+        walker.Walk();
+        EXPECT_EQ(maze->levelWon, 1);
+        auto closeUp = [&] { return dynamic_cast<GemDoorScreen*>(driver_.CurrentScreen()); };
+        ASSERT_TRUE(driver_.RunUntil([&] { return closeUp() && closeUp()->IsEntered(); }, 30000));
+        ASSERT_NE(closeUp()->heldGem, nullptr);
+        driver_.MoveMouse(320, 300);
+        driver_.Step(3);
+        CheckFrame("CaveCloseUp");
+        const Point slot = Centre(*closeUp()->slotImage->GetFrameRect(0));
+        driver_.MoveMouse(slot.x, slot.y);
+        driver_.Step();
+        driver_.Click(slot.x, slot.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return closeUp()->inputEnabled && closeUp()->doorGems == 1; }));
+        driver_.Click(600, 450);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("CaveAfterGem");
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
-        EXPECT_EQ(Hub()->fromScreenId, kScreenRace);
+        EXPECT_EQ(Hub()->fromScreenId, kScreenCave);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
@@ -241,6 +306,9 @@ class Tour {
         PlayerDataFile* file = driver_.app()->playerFile;
         IntoRace();
         ASSERT_TRUE(RaceScene());
+        // The race is built from the generator once the scene ends: seeded here, the draws
+        // of the legs before and of the hub's own timers cannot change it.
+        gRandomSeed = 58;
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
         driver_.RunFor(0.5);
         CheckFrame("RaceLoaded");
@@ -292,6 +360,7 @@ class Tour {
     // click; the won race was read back from the player's file.
     void RaceAfterRestart() {
         SCOPED_TRACE("race after the restart");
+        gRandomSeed = 59;
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         IntoRace();
         ASSERT_TRUE(RaceScene());
@@ -301,6 +370,26 @@ class Tour {
         EXPECT_EQ(Race()->race, 1u);
         EXPECT_STREQ(Race()->goButtons[0]->captionText.CStr(), "2");
         RaceBackToHub();
+    }
+
+    // After the restart: playing put 'CVFT' again, so the scene comes and is watched to
+    // its end; the progress of the first visit reads back.
+    void CaveAgain() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        const Point button = Centre(*Hub()->buttons[2]->GetBounds());
+        driver_.Click(button.x, button.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<CVEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }, 20000));
+        CaveProgress progress;
+        ASSERT_TRUE(GetCaveProgress(driver_.app()->playerFile, &progress));
+        EXPECT_EQ(progress.gems, (std::array<u32, 4>{1, 0, 0, 0}));
+        EXPECT_TRUE(Cave()->gemLights[0]->IsShown());
+        EXPECT_FALSE(Cave()->gemLights[1]->IsShown());
+        EXPECT_EQ(Cave()->level, 1u);
+        EXPECT_STREQ(Cave()->startButtons[0]->captionText.CStr(), "2");
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
     // The shape puzzle's certificate button, its screen, the preview and the print. Until
@@ -340,6 +429,105 @@ class Tour {
         EXPECT_EQ(Hub()->fromScreenId, kScreenHub);
         EXPECT_EQ(Hub()->lineState, kHubNoLine);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+    }
+
+    TRScreen* Rhythm() {
+        auto* screen = dynamic_cast<TRScreen*>(driver_.CurrentScreen());
+        return screen && screen->tally ? screen : nullptr;
+    }
+    void ClickOn(const Rect& r) {
+        const Point p = Centre(r);
+        driver_.Click(p.x, p.y);
+    }
+    // Back by the arrow to a hub that welcomes the child back, its line over.
+    void BackToHubFrom(u16 id) {
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, id);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // The rhythm on a first visit: the scene and the introduction watched to their
+    // ends, the first round won on the drum keys, help over the drums, out and in again.
+    void RhythmLeg(u32 index) {
+        // Its own seed, so that the legs before cannot change its lines and frames.
+        gRandomSeed = 63;
+        PlayerDataFile* player = driver_.app()->playerFile;
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TREstablishScreen*>(driver_.CurrentScreen()); }));
+        ASSERT_TRUE(driver_.RunUntil([&] { return Rhythm() != nullptr; }, 20000));
+        TRScreen* s = Rhythm();
+        ASSERT_TRUE(driver_.RunUntil([&] { return !player->Has(FourCC("TRFT")) && s->voiceState == 0; }, 100000));
+        EXPECT_TRUE(HasSaid("TRIntro13"));
+        EXPECT_EQ(s->certificateButton, nullptr);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("RhythmPlayfield");
+        ASSERT_EQ(s->Level(), 0u);
+        ASSERT_EQ(s->roundIndex, 0u);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->roundRunning != 0; }));
+        int firing = 0;
+        bool resultShown = false;
+        RhythmDrummer drummer(driver_, s);
+        ASSERT_TRUE(drummer.PlayRound([&] {
+            bool fires = false;
+            for (SequenceSprite* defence : s->defences)
+                fires |= defence->IsShown() && defence->GetPlayingSequence() == 0;
+            if (fires && firing >= 0 && ++firing == 8) {
+                CheckFrame("RhythmDefenceFires");
+                firing = -1;
+            }
+            if (!resultShown && s->voiceState == 13) {
+                CheckFrame("RhythmRoundResult");
+                resultShown = true;
+            }
+        }));
+        EXPECT_EQ(firing, -1);
+        EXPECT_TRUE(resultShown);
+        EXPECT_TRUE(player->Has(FourCC("TRBT")));
+        EXPECT_EQ(s->progress.roundsDone[0], 1u);
+        // Help once, over the drums.
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsVoicePlaying(); }));
+        const Point drum = Centre(s->drumArea);
+        driver_.MoveMouse(drum.x, drum.y);
+        driver_.Step(3);
+        EXPECT_TRUE(HasSaid("TRHDrum"));
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        BackToHubFrom(kScreenRhythm);
+        // In again: no scene, the screen loads at once.
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenRhythm; }));
+        EXPECT_NE(Rhythm(), nullptr);
+        driver_.RunFor(0.3);
+        BackToHubFrom(kScreenRhythm);
+    }
+
+    // After a restart the stored round comes back; the scene, shown again for the new
+    // start of play, is skipped with a click, and Start cuts the introduction short.
+    void RhythmAfterRestart() {
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenRhythm) -
+                              std::begin(kActivityScreenIds));
+        driver_.TypeKey(platform::kVkEscape);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TREstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(1.0);
+        driver_.Click(320, 240);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Rhythm() != nullptr; }, 50));
+        TRScreen* s = Rhythm();
+        EXPECT_EQ(s->progress.roundsDone[0], 1u);
+        EXPECT_EQ(s->roundIndex, 1u);
+        EXPECT_EQ(s->voiceState, 17u);
+        driver_.RunFor(0.3);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->roundRunning != 0; }));
+        EXPECT_EQ(s->voiceState, 0u);
+        EXPECT_FALSE(s->IsVoicePlaying());
     }
 
     bool HasSaid(const std::string& key) const {
@@ -417,6 +605,8 @@ class Tour {
         EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
+        CaveAgain();
+        RhythmAfterRestart();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step(3);
@@ -448,7 +638,7 @@ class Tour {
 
     bool is565_;
     TourLookups misses_;
-    TourApp* app_ = nullptr;
+    ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
 };
 

@@ -212,13 +212,28 @@ void TitleScreen::BuildMenu() {
     if (removePlayerButton && playerList && playerList->GetCount() == 0) removePlayerButton->Disable();
 }
 
-void TitleScreen::ShowMenu() {
-    for (Drawable* part : {static_cast<Drawable*>(logo), static_cast<Drawable*>(mainPicture),
-                           static_cast<Drawable*>(playerListSprite), static_cast<Drawable*>(listHeader),
-                           static_cast<Drawable*>(leftCornerCaption), static_cast<Drawable*>(rightCornerCaption)}) {
-        if (part) part->Show(true);
+void TitleScreen::ShowMenuParts(bool shown) {
+    for (DrawableSprite* part : {mainPicture, playerListSprite, listHeader, leftCornerCaption, rightCornerCaption}) {
+        if (!part) continue;
+        if (shown) {
+            part->Show(true);
+        } else {
+            part->Hide(true);
+        }
     }
     for (DrawableSprite* sprite : buttonSprites) {
-        if (sprite) sprite->Show(true);
+        if (!sprite) continue;
+        if (shown) {
+            sprite->Show(true);
+        } else {
+            sprite->Hide(true);
+        }
     }
 }
+
+void TitleScreen::ShowMenu() {
+    if (logo) logo->Show(true);
+    ShowMenuParts(true);
+}
+
+void TitleScreen::HideMenu() { ShowMenuParts(false); }

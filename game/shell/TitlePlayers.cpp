@@ -8,7 +8,6 @@
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsFile.h"
-#include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/Platform.h"
@@ -121,8 +120,8 @@ void TitleScreen::StartPlay(u8 newPlayer) {
     DisableInput();
     HideCursorAndStopHelp();
     startFlag = newPlayer;
+    StartExit();
     RememberLastPlayer();
-    app->ReplaceScreen(new ActivitySelectScreen(kScreenTitle, 0), 0);
 }
 
 void TitleScreen::RememberLastPlayer() {

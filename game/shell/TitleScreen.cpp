@@ -137,6 +137,12 @@ bool TitleScreen::HandleEvent(Event* event) {
     if (HandleIntroEvent(*event) || HandleDialogEvent(*event)) return true;
     const bool listEmpty = !playerList || playerList->GetCount() == 0;
     switch (event->type) {
+        case kTitleLogoDone:
+            LeaveForHub();
+            return true;
+        case kTitleExitDone:
+            ExitSequenceEnded();
+            return true;
         case kTitleEnterCommand:
             // Reported as not handled even when it acted, as the list's double click
             // expects.
@@ -199,12 +205,6 @@ void TitleScreen::OpenRemoveForSelected() {
 }
 
 bool TitleScreen::KeyDown(u16 key, u32 modifiers) {
-    if (SharedKeys && SharedKeys->Lookup(key, modifiers) == kQuitCommand) {
-        // Asked at once, without the title's own sweep: yes ends the program.
-        StopIntroVoice();
-        ShowQuitDialog();
-        return true;
-    }
     if (Screen::KeyDown(key, modifiers)) return true;
     if (!inputEnabled || !keyMap) return false;
     switch (keyMap->Lookup(key, modifiers)) {

@@ -70,6 +70,8 @@ class TitleScreen : public Screen {
     static void MirrorAnimation(AnimatedImage* image, u32 flags);
     // The logo and every part of the menu shown at once.
     void ShowMenu();
+    // Every part of the menu hidden; the logo stays.
+    void HideMenu();
     // Ends the spoken prompts and the glow that points with them.
     void StopIntroVoice();
 
@@ -163,6 +165,12 @@ class TitleScreen : public Screen {
     void PrepareOptionsRun();
     void FinishOptionsRun(bool accepted);
     void SliderMoved(const Event& event);
+    // The ship's flight out, the menu hiding and the logo's dissolve, then the hub.
+    void StartExit();
+    void ExitSequenceEnded();
+    void LeaveForHub();
+    // The menu's parts without the logo.
+    void ShowMenuParts(bool shown);
     void AddPictures();
     void AddAnimations();
     AnimSprite* AddAnimation(AnimatedImage* image, i16 layer, u32 slot, u32 doneEvent);

@@ -51,7 +51,6 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
         SCOPED_TRACE(is565);
         HubRun run(TestSetOptions(is565));
         ProgramDriver& d = run.driver;
-        gRandomSeed = 33;
         d.TypeKey(platform::kVkReturn);
         d.Step();
         auto* title = dynamic_cast<TitleScreen*>(d.CurrentScreen());
@@ -60,6 +59,8 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
             d.system().TypeText("Ana");
             d.TypeKey(platform::kVkReturn);
         }));
+        // The hub's own draws start here, whatever the title's sweep drew.
+        gRandomSeed = 33;
         ASSERT_TRUE(d.RunUntil([&] { return Scene(d) != nullptr; }));
         run.hub = dynamic_cast<ActivitySelectScreen*>(d.app()->stackedScreens[0]);
         ASSERT_NE(run.hub, nullptr);

@@ -6,7 +6,6 @@
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/TalkingSprite.h"
-#include "engine/sound/SoundChannelManager.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 
@@ -36,12 +35,6 @@ void HubRun::Open(bool beenThere, bool firstTime, ActivitySelectScreen* made) {
     if (beenThere) player->Put(kHubBeenThereKey, nullptr, 0);
     if (firstTime) player->Put(kHubFirstTimeKey, nullptr, 0);
     hub = made;
-    // The title's music fades out before play starts; here it is cut at once, so that
-    // only the hub's piece is heard.
-    App* app = driver.app();
-    const u16 titleMusic = app->musicId;
-    app->StopMusic();
-    if (titleMusic != 0 && app->soundChannels) app->soundChannels->ReleaseSound(titleMusic);
     driver.app()->ReplaceScreen(hub, 1);
 }
 

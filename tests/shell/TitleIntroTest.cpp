@@ -3,6 +3,7 @@
 // entry shows the menu at once.
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
@@ -125,6 +126,18 @@ TEST_F(TitleIntroTest, ALaterEntryShowsTheMenuAtOnceAndPlaysNoIntroduction) {
     driver.RunFor(12.0);
     EXPECT_FALSE(log.Asked("#3013"));
     EXPECT_FALSE(log.Asked("TSIntro1"));
+}
+
+TEST(TitleIntroStarsTest, TheLogoHandsOverToTheStarsAloneWithoutABlackout) {
+    for (const bool is565 : {true, false}) {
+        SCOPED_TRACE(is565);
+        ProgramDriver driver(TestSetOptions(is565));
+        ASSERT_EQ(driver.Start(), 0);
+        gRandomSeed = SeedForLogoVariant(2);
+        ASSERT_TRUE(driver.RunUntil([&] { return dynamic_cast<TitleScreen*>(driver.CurrentScreen()) != nullptr; }));
+        driver.Step(2);
+        CheckShellGolden(driver, "TitleStars", is565);
+    }
 }
 
 }  // namespace

@@ -77,6 +77,11 @@ class TitlePlayersTest : public ::testing::Test {
         return title->playerList->FindSelected(&row) ? int(row) : -1;
     }
 
+    // The ship flies out and the logo dissolves before the hub comes.
+    bool RunUntilHub() {
+        return driver.RunUntil([this] { return driver.ScreenId() == kScreenHub; }, 1000);
+    }
+
     ProgramDriver driver{OnTheTestSet()};
     TitleScreen* title = nullptr;
     fs::path folder;
@@ -166,8 +171,18 @@ TEST_F(TitlePlayersTest, StartingPlayPutsTheFlagsAndRemembersThePlayer) {
     ASSERT_EQ(driver.app()->options->Get(kLastPlayerKey, stored, kLastPlayerSize), 0);
     char expected[kLastPlayerSize] = "Ana";
     EXPECT_EQ(std::memcmp(stored, expected, kLastPlayerSize), 0);
-    driver.Step(3);
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    EXPECT_TRUE(RunUntilHub());
+}
+
+TEST_F(TitlePlayersTest, ANewPlayersFailedSaveBeepsOnceAndPlayStillStarts) {
+    // A folder in the file's place: the saved file cannot take its name.
+    fs::create_directories(folder / "Ana.dat" / "kept");
+    const size_t beeps = driver.system().Beeps().size();
+    title->FinishNewPlayer("Ana");
+    EXPECT_EQ(driver.system().Beeps().size(), beeps + 1);
+    ASSERT_NE(driver.app()->playerFile, nullptr);
+    title->StartPlay(1);
+    EXPECT_TRUE(RunUntilHub());
 }
 
 TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {
@@ -177,7 +192,7 @@ TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {
     driver.Step(3);
     ASSERT_NE(driver.app()->playerFile, nullptr);
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Bob");
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    EXPECT_TRUE(RunUntilHub());
 }
 
 }  // namespace
@@ -201,8 +216,7 @@ TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Ana");
     // The panel closes before play starts.
     ASSERT_TRUE(driver.RunUntil([&] { return title->startFlag == 1; }, 1000));
-    driver.Step(3);
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    EXPECT_TRUE(RunUntilHub());
     std::vector<u8> options = driver.ReadUserFile("Options");
     EXPECT_NE(std::search(options.begin(), options.end(), std::begin("Ana"), std::end("Ana")), options.end());
 }

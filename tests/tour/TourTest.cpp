@@ -135,7 +135,9 @@ class Tour {
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         driver_.RunFor(1.0);
         CheckFrame("TitleMenu");
-        // Nobody plays yet: Return asks for a name, and "Ana" starts play.
+        // Nobody plays yet: Return asks for a name, and "Ana" starts play. The title's
+        // sweep draws from here.
+        gRandomSeed = 31;
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step();
         ASSERT_TRUE(RunTitleDialog(driver_, *Title(), [&] {
@@ -621,8 +623,9 @@ class Tour {
             CheckFrame("QuitDialog");
             driver_.TypeKey(platform::kVkReturn);
         };
+        // The title sweeps its quit dialog in before it asks.
         driver_.TypeControlKey('Q');
-        driver_.Step();
+        EXPECT_TRUE(driver_.RunUntil([&] { return !driver_.Running(); }, 2000));
         EXPECT_GE(passes, 20);
         EXPECT_FALSE(driver_.Running());
         app_->onModalPass = nullptr;

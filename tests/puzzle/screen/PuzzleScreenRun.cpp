@@ -8,6 +8,7 @@
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Sprite.h"
 #include "game/framework/App.h"
+#include "game/puzzle/TNEstablishScreen.h"
 #include "game/puzzle/model/PuzzleProgress.h"
 #include "game/puzzle/model/PuzzleTables.h"
 #include "tests/data/DataSetFixture.h"
@@ -61,7 +62,22 @@ PuzzleScreenRun::PuzzleScreenRun(const PuzzleSetup& setup) : driver(Options(setu
     }
     if (!setup.open) return;
     Open();
-    EXPECT_TRUE(driver.RunUntil([this] { return Loaded(); }, 100));
+    EXPECT_TRUE(driver.RunUntil(
+        [this] {
+            SkipScene();
+            return Loaded();
+        },
+        100));
+}
+
+void PuzzleScreenRun::SkipScene() {
+    TNScreen* screen = Screen();
+    if (!screen || !screen->establishScene || driver.CurrentScreen() != static_cast<::Screen*>(screen->establishScene))
+        return;
+    if (skipped == screen->establishScene) return;
+    // One click only: a second would land on the puzzle screen once the scene is gone.
+    skipped = screen->establishScene;
+    driver.Click(320, 240);
 }
 
 void PuzzleScreenRun::Open() { driver.ReplaceScreenWith(kScreenPuzzle); }

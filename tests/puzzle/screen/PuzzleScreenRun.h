@@ -39,6 +39,8 @@ class PuzzleScreenRun {
     explicit PuzzleScreenRun(const PuzzleSetup& setup = {});
     // The screen as the hub opens it, entered by one pass.
     void Open();
+    // A click on the establishing scene while it shows, which ends it.
+    void SkipScene();
     ~PuzzleScreenRun();
     PuzzleScreenRun(const PuzzleScreenRun&) = delete;
     PuzzleScreenRun& operator=(const PuzzleScreenRun&) = delete;
@@ -62,6 +64,7 @@ class PuzzleScreenRun {
 
     PuzzleLookups lookups;
     ProgramDriver driver;
+    const void* skipped = nullptr;  // the scene a click was sent to
     bool is565;
 };
 

@@ -27,6 +27,8 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/puzzle/TNEstablishScreen.h"
+#include "game/puzzle/TNScreen.h"
 #include "game/puzzle/model/PuzzleProgress.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
@@ -173,6 +175,7 @@ class Tour {
         const Rect* at = Hub()->buttons[index]->GetBounds();
         driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
+        if (id == kScreenPuzzle) PuzzleOpening();
         driver_.RunFor(0.3);
         EXPECT_NE(driver_.CurrentScreen()->backButton, nullptr);
         EXPECT_NE(driver_.CurrentScreen()->helpButton, nullptr);
@@ -187,6 +190,22 @@ class Tour {
         EXPECT_EQ(Hub()->lineState, id == kScreenRace ? kHubNoLine : kHubWelcomeBack);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // A new player's first visit to the shape puzzle: its scene watched to the end, then
+    // the introduction heard until it is marked as heard.
+    void PuzzleOpening() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen()); }, 50));
+        auto* scene = dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen());
+        EXPECT_EQ(scene->firstVisit, 1);
+        TNScreen* puzzle = nullptr;
+        ASSERT_TRUE(driver_.RunUntil(
+            [&] { return (puzzle = dynamic_cast<TNScreen*>(driver_.CurrentScreen())) && puzzle->rotateCursor; },
+            40000));
+        PlayerDataFile* player = driver_.app()->playerFile;
+        ASSERT_TRUE(driver_.RunUntil([&] { return player->Has(FourCC("TGBT")) && puzzle->voiceState == 0; }, 40000));
+        EXPECT_FALSE(player->Has(FourCC("TNFT")));
+        EXPECT_EQ(puzzle->view, kTNThumbnailView);
     }
 
     // The shape puzzle's certificate button, its screen, the preview and the print. Until

@@ -73,9 +73,18 @@ void ImageButton::SetPaletteSlot(u32 slot) {
     paletteSlot = slot;
 }
 
+u32 ImageButton::FaceFrame() const { return !IsEnabled() ? kDisabledFrame : hilited ? kPressedFrame : kNormalFrame; }
+
 void ImageButton::SyncFace() {
-    face->SetFrame(!IsEnabled() ? kDisabledFrame : hilited ? kPressedFrame : kNormalFrame);
+    face->SetFrame(FaceFrame());
     face->MoveTo(bounds.left, bounds.top);
+}
+
+bool ImageButton::DrawFace(DrawPort* port, const Rect* area) {
+    if (!face) return true;
+    SyncFace();
+    face->SetPaletteSlot(paletteSlot);
+    return face->DrawClipped(port, area, false);
 }
 
 bool ImageButton::HitTest(const Point* p) {
@@ -91,12 +100,7 @@ void ImageButton::SetBlitter(Blitter* blitter) {
 }
 
 bool ImageButton::Draw(DrawPort* port, const Rect* area) {
-    bool drawn = true;
-    if (face) {
-        SyncFace();
-        face->SetPaletteSlot(paletteSlot);
-        drawn = face->DrawClipped(port, area, false);
-    }
+    const bool drawn = DrawFace(port, area);
     if (hasCaption && captionFont) {
         SelectDisplayPalette(captionPaletteSlot);
         Rect box = bounds;

@@ -48,6 +48,13 @@ class ImageButton : public ButtonBase {
     u8 captionColour = 0;
     u32 captionPaletteSlot = 0;
 
+  protected:
+    // Disabled 2, else pressed 1, else 0.
+    u32 FaceFrame() const;
+    // The face in the state's frame at the button's place, in its palette slot, for
+    // kinds that draw more over it.
+    bool DrawFace(DrawPort* port, const Rect* area);
+
   private:
     void TakeFace(AnimatedImage* face, bool owned);
     void TakeCaption(const char* text, Font* font);

@@ -6,6 +6,7 @@
 // race and calls the winner, and a flag bearer beside the track waves the flag of the
 // child's rider.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/framework/Screen.h"
@@ -50,12 +51,47 @@ enum RaceItem : u32 {
 // What the line now playing is, so that its end leads on.
 enum RaceVoiceState : u32 {
     kRaceNoLine = 0,
+    kRaceIdleLine = 3,
     kRaceStartLine = 4,
     kRaceWinnerLine = 5,
+    kRaceEndLine = 6,
+    kRaceHeadChatter = 7,
     kRaceLoseLine = 8,
+    kRaceCommentLine = 9,
     kRaceIntroFirst = 21,
+    kRaceIntroRiders = 23,
     kRaceIntroReturn = 24,
+    kRaceIntroNy = 25,
+    kRaceIntroNyFlag = 26,
+    kRaceIntroBO = 27,
+    kRaceIntroGo = 28,
     kRaceIntroLevels = 29,
+    kRaceIntroTabs = 30,
+    kRaceIntroLastTab = 31,
+};
+
+// What the announcer last talked about, so that no subject comes twice running.
+enum RaceCategory : u32 {
+    kCategoryNone = 0,
+    kCategoryEarly = 10,
+    kCategoryTerrain = 11,
+    kCategoryPathPrompt = 12,
+    kCategoryLead = 13,
+    kCategoryFinish = 14,
+    kCategoryGap = 15,
+    kCategorySamePath = 16,
+    kCategoryMisc = 17,
+};
+
+// Why the player lost, which picks the end line after the lose line.
+enum RaceLoseReason : u32 {
+    kLoseWaited = 1,
+    kLosePoorPath = 2,
+    kLoseForest = 3,
+    kLoseMountains = 4,
+    kLoseLake = 5,
+    kLoseSwamp = 6,
+    kLoseNoReason = 7,
 };
 
 class RAScreen : public Screen {
@@ -75,6 +111,7 @@ class RAScreen : public Screen {
     bool Contains(Point* where) override;
     bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
     void StopVoice() override;
+    bool HelpForItemAt(Point* where) override;
 
     void Load();
     // Fresh seeds for every race, stored at once.
@@ -102,6 +139,14 @@ class RAScreen : public Screen {
     bool IsCloseFinish() const;
     // Both riders have a route to the finish: a race can be run.
     bool HasRoutes() const;
+    bool IsHeadingToFinish(const Racer* racer) const;
+    void SayEndLine();
+    void SayLoseLine();
+    // racer: the rider the line names, or null for neither.
+    void SayEarlyLine(Racer* racer);
+    void Commentary();
+    void SayPathPrompt();
+    void SayTerrainLine(u32 terrain);
 
     RAProgress progress;
     u32 race = 0;
@@ -120,8 +165,23 @@ class RAScreen : public Screen {
     u32 fadingLevel = 0;
     u16 fadeTimer = 0;
     u32 fadeSteps = 0;
+    u8 reminder = 0;
+    u16 reminderTimer = 0;
     Racer* winner = nullptr;
-    // Measured when the race ends, before the loser stops.
+    TalkingSprite* poppingHead = nullptr;
+    std::string headLine;
+    u32 lastIdleLine = 0;
+    u32 lastHeadLine = 0;
+    std::string lastEndLine;
+    u32 loseReason = kLoseNoReason;
+    // The one pending commentary tick, so that the chain never doubles.
+    u16 commentaryTimer = 0;
+    u8 earlySaid = 0;
+    u32 lastCategory = kCategoryNone;
+    i32 lastTerrain = -1;
+    Racer* leader = nullptr;
+    // The racers' distances left at the last measure; once a race ends, the ones
+    // measured at the finish, before the loser stopped.
     u32 nyDistance = 0;
     u32 boDistance = 0;
     double raceStart = 0.0;
@@ -190,6 +250,29 @@ class RAScreen : public Screen {
     void RaceWon(Racer* racerWinner, Racer* loser);
     void RecordWin();
     void VoiceDone(Event* event);
+    void IntroLineDone(u32 state);
+    void ShowIntroGlow(u32 frame, i16 layer);
+    void IntroSay(const char* key, u32 state);
+    void Reminder();
+    void PostReminder(double delay);
+    void IdleChatter();
+    void PopUpHead();
+    void PopHead(TalkingSprite* head, const char* line, u32 state);
+    void HeadDown();
+    void HeadDone();
+    void HeadSay(TalkingSprite* head, const char* line);
+    // The line said by the head it names, after the race.
+    void SayEnd(const std::string& line, TalkingSprite* head);
+    std::string PlayerWonEndLine();
+    void PostCommentary(double delay);
+    void ComputerNews();
+    void MeasureLead();
+    bool SayFinishLine(bool close);
+    bool SayGapLine(u32 previousNy, u32 previousBO, Racer* previousLeader);
+    bool SayLeadLine(bool close, Racer* previousLeader);
+    void CommentSay(const std::string& line, u32 category);
+    bool ShowHelpOf(const char* key, const Rect& over);
+    bool TrackHelp(const Point& p);
     void StartComputer();
     void Go();
     bool ItemCommand(u32 item);

@@ -23,17 +23,9 @@
 namespace {
 
 constexpr i32 kPathGlowStep = 2;
-constexpr i32 kLevelGlowStep = 3;
 constexpr i16 kWinnerDrop = 10;
 constexpr u32 kFlourishOdds = 5;
 constexpr u32 kFlourishAgainOdds = 3;
-
-// The key with its last character replaced by a digit.
-std::string WithDigit(const char* key, u32 digit) {
-    std::string line = key;
-    line.back() = char('0' + digit);
-    return line;
-}
 
 }  // namespace
 
@@ -86,10 +78,21 @@ bool RAScreen::HandleEvent(Event* event) {
         case kRaceNextItem:
             return ItemCommand(event->type);
         case kRaceCommentaryTick:
+            commentaryTimer = 0;
+            if (racing) Commentary();
+            return true;
         case kRaceIdleChatter:
+            IdleChatter();
+            return true;
         case kRaceReminder:
+            reminderTimer = 0;
+            Reminder();
+            return true;
         case kRaceHeadDown:
+            HeadDown();
+            return true;
         case kRaceHeadDone:
+            HeadDone();
             return true;
         default:
             return false;
@@ -212,11 +215,15 @@ void RAScreen::RacerNotified(Racer* racer) {
         }
     } else if (!racer->following) {
         RaceWon(computerRacer, playerRacer);
+    } else {
+        ComputerNews();
     }
 }
 
 void RAScreen::RaceWon(Racer* first, Racer* loser) {
     racing = 0;
+    CancelRaceTimer(commentaryTimer);
+    commentaryTimer = 0;
     levelGlow->StartGlow(kLevelGlowStep);
     finishLine->SetFrame(1);
     first->MoveBy(0, kWinnerDrop);
@@ -244,7 +251,7 @@ void RAScreen::AnnounceWinner(Racer* racer) {
     const bool close = IsCloseFinish();
     std::string line;
     if (racer == nyRacer) {
-        line = close ? WithDigit("RANyClWin0", 1 + RandomBelow(2)) : WithDigit("RANyWin0", 1 + RandomBelow(8));
+        line = close ? NumberedLine("RANyClWin0", 1 + RandomBelow(2)) : NumberedLine("RANyWin0", 1 + RandomBelow(8));
     } else {
         line = close ? "RABOClWin1" : "RABOWin" + std::to_string(1 + RandomBelow(13));
     }
@@ -257,25 +264,6 @@ void RAScreen::AnnouncerSay(const char* key) {
     const Rect place = *announcer->GetVisibleBounds();
     AfcSound* line = PlayVoice(key, kAnnouncerColour, CaptionPosition(&place), kCaptionByOption);
     announcer->StartTalking(line);
-}
-
-void RAScreen::VoiceDone(Event* event) {
-    if (event->ParamI32() != -2) return;
-    const u32 state = voiceState;
-    voiceState = kRaceNoLine;
-    for (TalkingSprite* speaker : {announcer, boHead, nyHead}) {
-        if (speaker) speaker->StopTalking();
-    }
-    if (state == kRaceStartLine && racing) StartComputer();
-}
-
-void RAScreen::StartComputer() {
-    TheApp()->PlayMusic(kCheerMusic, FourCC("SOUN"), kCheerMusicFile, nullptr);
-    TheApp()->CrossFadeMusic();
-    PlaySound(kSoundRaceStart);
-    computerRacer->StartRoute();
-    StartDecisionClock();
-    raceStart = RaceNow();
 }
 
 SequenceSprite* RAScreen::ShownBearer() const {

@@ -48,8 +48,6 @@ constexpr Point kNyFoot{308, 270};
 constexpr u32 kAnnouncerRest = 4;
 constexpr u8 kIntroGlowLow = 16;
 constexpr u8 kIntroGlowHigh = 32;
-constexpr i32 kIntroGlowStep = 2;
-constexpr i32 kLevelGlowStep = 3;
 constexpr double kOpeningFade = 0.5;
 constexpr double kFirstChatter = 8.0;
 constexpr u32 kChatterSpread = 13;

@@ -180,10 +180,13 @@ void RAScreen::StartRace() {
         StopVoice();
     }
     introRunning = 0;
+    // A head cut short sends no end, which would give the race buttons back mid-race.
     for (TalkingSprite* head : {boHead, nyHead}) {
         head->StopTalking();
+        head->Stop();
         if (head->IsShown()) head->Hide(true);
     }
+    poppingHead = nullptr;
     racing = 1;
     StopGlows();
     DisableRaceButtons();
@@ -212,6 +215,13 @@ void RAScreen::StartRace() {
     }
     winner = nullptr;
     raceStart = decisionStart = totalDecision = longestDecision = 0.0;
+    // A tick left from the last race would talk over this one's start.
+    CancelRaceTimer(commentaryTimer);
+    commentaryTimer = 0;
+    earlySaid = 0;
+    lastTerrain = -1;
+    leader = nullptr;
+    nyDistance = boDistance = 0;
     PlaceRacers();
     stage->Refresh(1);
     std::string line = "RAStart0";

@@ -28,3 +28,13 @@ void CancelRaceTimer(u16 id) {
 }
 
 double RaceNow() { return GetSeconds(); }
+
+std::string NumberedLine(const char* key, u32 n) {
+    std::string line = key;
+    size_t width = 0;
+    while (width < 2 && width < line.size() && line[line.size() - 1 - width] == '0') ++width;
+    line.resize(line.size() - width);
+    std::string digits = std::to_string(n);
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return line + digits;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // What the race screen's files share: its fonts, palette slots, layers, sounds and
 // timings, and small steps over the App's services.
+#include <string>
+
 #include "engine/core/Types.h"
 
 class EventHandler;
@@ -61,6 +63,7 @@ enum RaceSound : u16 {
     kSoundGo = 3000,
     kSoundLevelChosen = 3001,
     kSoundRaceStart = 3002,
+    kSoundHeadPops = 3003,
     kSoundFlagRaised = 3030,
     kSoundFlagLowered = 3031,
     kSoundPlayerWins = 3032,
@@ -87,6 +90,12 @@ enum BearerSequence : u16 {
 // Caption colours of the spoken lines.
 constexpr u8 kAnnouncerColour = 249;
 constexpr u8 kIntroColour = 243;
+constexpr u8 kNyHeadColour = 245;
+constexpr u8 kBOHeadColour = 242;
+
+// Glow speeds: the intro glows', the level glow's.
+constexpr i32 kIntroGlowStep = 2;
+constexpr i32 kLevelGlowStep = 3;
 
 constexpr double kRebuildDelay = 0.5;
 constexpr double kRebuildRetry = 1.0;
@@ -97,6 +106,10 @@ constexpr u8 kLevelFadeBy = 4;
 constexpr u32 kCloseFinish = 50;
 // The most races the fair-race search builds before it lets the last one stand.
 constexpr u32 kMaxFairRaceTries = 64;
+
+// A line's key from one whose trailing "0" or "00" stands for a number of that many
+// digits (more when the number needs them).
+std::string NumberedLine(const char* key, u32 n);
 
 // Stores the record under 'RAUI' in the current player's file.
 void StoreProgress(const RAProgress& progress);

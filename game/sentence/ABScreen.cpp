@@ -89,11 +89,6 @@ bool ABScreen::Contains(Point* where) {
 
 bool ABScreen::KeyDown(u16 key, u32 modifiers) { return Screen::KeyDown(key, modifiers); }
 
-void ABScreen::SetDifficulty(u32 level) {
-    Screen::SetDifficulty(level);
-    if (levelMark) levelMark->SetFrame(Level());
-}
-
 void ABScreen::Enter() {
     Screen::Enter();
     ReadProgress();
@@ -290,7 +285,6 @@ void ABScreen::AddThumbnails() {
         auto* button = new ABThumbButton(s, this, thumbFaces[s / kStoriesPerLevel], storyTexts[s].title, font, picture,
                                          questionMark);
         button->SetPaletteSlot(kThumbBoxSlot);
-        button->captionPaletteSlot = kTextPaletteSlot;
         button->questionMarkShown = progress.IsStoryDone(s) ? 0 : 1;
         thumbButtons[s] = button;
         thumbItems[s] = AddItem(button);

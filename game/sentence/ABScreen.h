@@ -53,6 +53,8 @@ enum ABVoiceState : u32 {
 enum ABEvent : u32 {
     kABSoundEnded = 100,
     kABRevealStep = 700,
+    kABSlideIn = 701,
+    kABSlideOver = 702,
     kABIdleCheck = 707,
     kABViewChanged = 710,
     kABFirstThumbnail = 711,
@@ -105,9 +107,13 @@ class ABScreen : public Screen {
     bool IsBusy() const { return slideTimer != 0 || viewSnapshot != nullptr; }
     bool IsActive() const { return inputEnabled != 0; }
 
-    // Thumbnails.
+    // Thumbnails and the level choice.
     void PlaceThumbnails();
     void UpdateThumbnails();
+    // After a level change the old level's thumbnails leave the screen; the new
+    // level's come in when they are gone.
+    void SlideOutLevel();
+    void SlideInLevel();
 
     // The puzzle view.
     void PrepareStory();
@@ -208,6 +214,10 @@ class ABScreen : public Screen {
     ABEstablishScreen* establishScene = nullptr;
 
   private:
+    // Thumbnails and the level choice.
+    void ChooseLevelAt(const Point& where);
+    void GlideLevel(u32 level, Point by);
+
     // Lifecycle.
     void ReadProgress();
     void WriteProgress();

@@ -25,6 +25,12 @@ bool ABScreen::HandleEvent(Event* event) {
         case kABRevealStep:
             RevealStep();
             return true;
+        case kABSlideIn:
+            SlideInLevel();
+            return true;
+        case kABSlideOver:
+            slideTimer = 0;
+            return true;
         case kABIdleCheck:
             // The check itself comes with the robot's remarks; its timer is spent.
             idleTimer = 0;

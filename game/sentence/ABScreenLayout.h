@@ -24,6 +24,7 @@ constexpr u32 kGlowSlot = 97;
 constexpr u16 kViewLayer = 710;
 constexpr u16 kSelectorCoverLayer = 743;
 constexpr u16 kFirstSelectorLayer = 744;
+constexpr u16 kLastSelectorLayer = 747;
 constexpr u16 kLevelMarkLayer = 748;
 constexpr u16 kTitleLayer = 749;
 constexpr u16 kStoryTextLayer = 750;
@@ -83,7 +84,9 @@ constexpr u16 kSoundBankShown = 515;
 constexpr u16 kSoundSlotsShown = 516;
 constexpr u16 kSoundClick = 517;
 constexpr u16 kSoundViewChange = 518;
+constexpr u16 kSoundSlide = 519;
 constexpr u16 kSoundStoryChosen = 520;
+constexpr u16 kSoundFirstLevel = 4000;  // plus the level chosen
 
 // Timings.
 constexpr double kRevealStepSeconds = 0.125;
@@ -91,6 +94,11 @@ constexpr double kReadingPauseSeconds = 1.0;
 constexpr double kFirstIdleCheckSeconds = 20.0;
 constexpr double kCertificateAfterComment = 0.5;
 constexpr double kCertificateAfterPrepare = 6.0;
+// The old level's thumbnails leave, then the new level's come in; one glide step a
+// frame at twelve frames a second, so each glide is over before its wait ends.
+constexpr u32 kSlideGlideSteps = 7;
+constexpr double kSlideOutSeconds = 11.0 / 12.0;
+constexpr double kSlideInSeconds = 7.0 / 12.0;
 
 constexpr u16 kRevealSlotsPerStep = 2;
 constexpr u32 kRandomLines = 10;

@@ -132,6 +132,7 @@ bool ABScreen::MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount
     dragged = nullptr;
     if (view == kViewPuzzle) return PuzzleMouseDown(*where);
     if (view == kViewStory) StoryMouseDown(*where);
+    if (view == kViewThumbnails) ChooseLevelAt(*where);
     return false;
 }
 

@@ -34,25 +34,6 @@ void ShowSprite(Sprite* sprite, bool shown) {
 
 }  // namespace
 
-void ABScreen::PlaceThumbnails() {
-    levelAtHome = Level();
-    for (u32 s = 0; s < kStorySlots; ++s) {
-        if (!thumbItems[s]) continue;
-        const Point at = ThumbnailPlace(s, levelAtHome);
-        thumbItems[s]->MoveTo(at.x, at.y);
-    }
-}
-
-void ABScreen::UpdateThumbnails() {
-    for (u32 s = 0; s < kStorySlots; ++s) {
-        ABThumbButton* button = thumbButtons[s];
-        if (!button) continue;
-        const bool open = progress.IsSlotOpen(s);
-        if (open && !button->IsEnabled()) button->Enable();
-        if (!open && button->IsEnabled()) button->Disable();
-    }
-}
-
 bool ABScreen::IsViewShown(u32 whichView) const {
     const DrawableSprite* backgrounds[] = {thumbnailBackground, puzzleBackground, storyBackground};
     const DrawableSprite* background = whichView < 3 ? backgrounds[whichView] : nullptr;

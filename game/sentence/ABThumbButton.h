@@ -8,6 +8,9 @@ class DrawableImage;
 class ABThumbButton : public ImageButton {
   public:
     static constexpr u32 kFirstCommand = 711;
+    // The picture or the question mark stands centred in this much of the face's top;
+    // the title goes below it.
+    static constexpr i16 kPictureHeight = 115;
 
     // The face and the question mark stay the screen's; the picture becomes the
     // button's.
@@ -15,7 +18,14 @@ class ABThumbButton : public ImageButton {
                   DrawableImage* picture, AnimatedImage* questionMark);
     ~ABThumbButton() override;
 
+    // A closed story shows only its face: no question mark and no title.
+    bool Draw(DrawPort* port, const Rect* area) override;
+
     u8 questionMarkShown = 1;
     DrawableImage* picture = nullptr;
     AnimatedImage* questionMark = nullptr;
+
+  private:
+    void DrawInPictureArea(Drawable* d, DrawPort* port, const Rect* area);
+    void DrawTitle(DrawPort* port, const Rect* area);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/framework/App.h"
+#include "game/framework/SkippableScreen.h"
 #include "game/shell/CertificateScreen.h"
 #include "game/shell/ShowCertificateScreen.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -19,6 +20,11 @@ class CertificateEntry : public ::testing::Test {
     Screen* EnterActivity(u16 id) {
         driver.ReplaceScreenWith(id);
         driver.Step(2);
+        // A first visit's establishing scene ends at a click.
+        if (dynamic_cast<SkippableScreen*>(driver.CurrentScreen())) {
+            driver.Click(320, 240);
+            driver.Step(2);
+        }
         return driver.CurrentScreen();
     }
     static bool Send(Screen* screen, u32 type) {

@@ -24,12 +24,20 @@
 #include "engine/core/RectTable.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
+#include "engine/drawables/ImageButton.h"
 #include "engine/drawables/Stage.h"
+#include "engine/sound/VoiceTable.h"
 #include "game/framework/App.h"
+#include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
+#include "game/framework/SharedAssets.h"
+#include "game/framework/TextBox.h"
 #include "game/puzzle/TNEstablishScreen.h"
 #include "game/puzzle/TNScreen.h"
 #include "game/puzzle/model/PuzzleProgress.h"
+#include "game/race/RAEstablishScreen.h"
+#include "game/race/RAScreen.h"
+#include "game/race/model/Racer.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -139,7 +147,13 @@ class Tour {
         driver_.RunFor(0.5);
         CheckFrame("Hub");
 
-        for (u32 i = 0; i < kActivityCount; ++i) VisitActivity(i);
+        for (u32 i = 0; i < kActivityCount; ++i) {
+            if (kActivityScreenIds[i] == kScreenRace) {
+                RaceLeg(i);
+            } else {
+                VisitActivity(i);
+            }
+        }
         CertificateLeg();
         ExitToTitle();
         Quit();
@@ -206,6 +220,99 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return player->Has(FourCC("TGBT")) && puzzle->voiceState == 0; }, 40000));
         EXPECT_FALSE(player->Has(FourCC("TNFT")));
         EXPECT_EQ(puzzle->view, kTNThumbnailView);
+    }
+
+    RAScreen* Race() { return dynamic_cast<RAScreen*>(driver_.CurrentScreen()); }
+    bool RaceLoaded() { return Race() && Race()->nyRacer && !Race()->establishing; }
+    bool RaceScene() { return dynamic_cast<RAEstablishScreen*>(driver_.CurrentScreen()) != nullptr; }
+    static const char* VoiceText(const char* key) { return VoiceLines ? VoiceLines->GetText(key) : ""; }
+    u32 RaceIndex() const {
+        return u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenRace) -
+                   std::begin(kActivityScreenIds));
+    }
+    void IntoRace() {
+        ASSERT_NE(LoadedHub(), nullptr);
+        const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
+        driver_.Click(at.x, at.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
+    }
+    void RaceBackToHub() {
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, kScreenRace);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // The race on a first visit: its scene watched to the end, the introduction heard
+    // out, the first race won along the player's cheapest route, help over the Ny
+    // rider; then back to the hub and in again, loading at once.
+    void RaceLeg(u32 index) {
+        SCOPED_TRACE("race");
+        ASSERT_EQ(index, RaceIndex());
+        PlayerDataFile* file = driver_.app()->playerFile;
+        IntoRace();
+        ASSERT_TRUE(RaceScene());
+        ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
+        driver_.RunFor(0.5);
+        CheckFrame("RaceLoaded");
+        ASSERT_TRUE(driver_.RunUntil([&] { return file->Has(FourCC("RABT")); }, 60000)) << "the introduction ends";
+        RAScreen* r = Race();
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return r->computerRacer->following != 0; }, 30000));
+        RidePlayersRoute(r);
+        EXPECT_EQ(r->winner, r->playerRacer);
+        driver_.RunFor(0.5);
+        CheckFrame("RaceWon");
+        // Help over the Ny rider, and help mode ended again.
+        const Point help = Centre(*r->helpButton->GetBounds());
+        driver_.Click(help.x, help.y);
+        driver_.Step();
+        ASSERT_TRUE(r->helpMode);
+        const Point rider = Centre(*r->nyRacer->GetVisibleBounds());
+        driver_.MoveMouse(rider.x, rider.y);
+        EXPECT_TRUE(driver_.RunUntil(
+            [&] { return r->helpCaption && std::string(r->helpCaption->GetText()) == VoiceText("RAHNyee"); }, 50));
+        driver_.TypeKey(platform::kVkEscape);
+        EXPECT_TRUE(driver_.RunUntil([&] { return !r->helpMode; }, 20));
+        RaceBackToHub();
+        IntoRace();
+        EXPECT_TRUE(RaceLoaded()) << "in again at once";
+        RaceBackToHub();
+    }
+
+    // Clicks along the player's cheapest route as soon as the rider stands.
+    void RidePlayersRoute(RAScreen* r) {
+        const RouteRecord route = r->playerRacer->bestRoute;
+        ASSERT_GT(route.pathCount, 0u);
+        for (u32 i = 0; i < route.pathCount; ++i) {
+            ASSERT_TRUE(driver_.RunUntil([&] { return !r->racing || !r->playerRacer->moving; }, 30000));
+            ASSERT_TRUE(r->racing) << "the race ended before the player's last path";
+            const RacePath& path = r->map.paths[route.paths[i]];
+            const RacePoint& middle = path.points[path.pointCount / 2];
+            driver_.Click(middle.x, middle.y);
+            ASSERT_TRUE(driver_.RunUntil([&] { return r->playerRacer->moving != 0; }, 10));
+            if (i == 0) {
+                driver_.RunFor(0.5);
+                CheckFrame("RaceUnderWay");
+            }
+        }
+        ASSERT_TRUE(driver_.RunUntil([&] { return !r->racing; }, 30000));
+    }
+
+    // After the restart the first-time flag brings the scene back, skipped with a
+    // click; the won race was read back from the player's file.
+    void RaceAfterRestart() {
+        SCOPED_TRACE("race after the restart");
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        IntoRace();
+        ASSERT_TRUE(RaceScene());
+        driver_.RunFor(0.5);
+        driver_.Click(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 50));
+        EXPECT_EQ(Race()->race, 1u);
+        EXPECT_STREQ(Race()->goButtons[0]->captionText.CStr(), "2");
+        RaceBackToHub();
     }
 
     // The shape puzzle's certificate button, its screen, the preview and the print. Until
@@ -321,6 +428,7 @@ class Tour {
         ASSERT_NE(driver_.app()->playerFile, nullptr);
         EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
+        RaceAfterRestart();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step(3);

@@ -14,6 +14,7 @@
 #include "engine/display/ResourceImage.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/Stage.h"
 #include "game/race/model/Racer.h"
 #include "game/race/model/RouteRecord.h"
@@ -46,6 +47,13 @@ class RaceSetTest : public DrawablesTest {
         TextReader reader(kRaceMapType, name.c_str());
         EXPECT_TRUE(map.ReadMap(reader)) << name;
         return map;
+    }
+
+    // The top of the screen's panel, which the track must not run under.
+    static i16 PanelTop() {
+        DrawableImage panel(FourCC("BMPC"), "RA_Interface.bmc");
+        EXPECT_FALSE(IsEmptyRect(*panel.GetBounds())) << "the panel reads";
+        return panel.GetBounds()->top;
     }
 
     // A sprite of the set's animation showing `frame`; layered by its top + 1000 when
@@ -179,7 +187,7 @@ TEST_F(RaceSetTest, TheArtLinesUpWithThePaths) {
             EXPECT_GT(PixelAt(nodes[n], At(at)), 0) << "node " << n;
         }
         for (Sprite* s : {static_cast<Sprite*>(over), static_cast<Sprite*>(scenery)}) {
-            EXPECT_LE(s->GetBounds()->bottom, kRaceTrackBottom);
+            EXPECT_LE(s->GetBounds()->bottom, PanelTop());
         }
         Clear();
     }
@@ -198,7 +206,7 @@ TEST_F(RaceSetTest, EveryPlaceLiesUnderItsPathsInEveryTerrain) {
                 places.push_back(
                     Place(Art(map.trackArt, std::to_string(i + 1) + "Obstacles.amc"), terrain - 1, 0, true));
                 places.back()->SetUserValue(terrain);
-                EXPECT_LE(places.back()->GetBounds()->bottom, kRaceTrackBottom);
+                EXPECT_LE(places.back()->GetBounds()->bottom, PanelTop());
             }
             Place(Art(map.trackArt, "Track.amc"), 1, 0, true);
             for (u32 i = 0; i < map.pathCount; ++i) {

@@ -1,7 +1,9 @@
 #include "tests/sentence/screen/SentenceScreenRun.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/SystemUtil.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "game/framework/App.h"
@@ -40,14 +42,16 @@ std::vector<u8> ProgressWithDone(const std::vector<u32>& slots) {
     return bytes;
 }
 
-ProgramDriverOptions SentenceOptions(u32 blendFrameRate) {
+ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565) {
     ProgramDriverOptions options;
     options.dataFolder = TestSetFolder();
     options.blendFrameRate = blendFrameRate;
+    options.is565 = is565;
     return options;
 }
 
-SentenceRun::SentenceRun(u32 blendFrameRate) : driver(SentenceOptions(blendFrameRate)) {
+SentenceRun::SentenceRun(u32 blendFrameRate, bool is565)
+    : driver(SentenceOptions(blendFrameRate, is565)), is565(is565) {
     EXPECT_EQ(driver.StartAndSettle(), 0);
 }
 
@@ -115,6 +119,8 @@ void SentenceRun::ClickAt(Point p) {
     driver.Step();
 }
 
+void SentenceRun::ClickOn(Sprite* sprite) { ClickAt(CentreOf(*sprite->GetVisibleBounds())); }
+
 void SentenceRun::Drag(Point from, Point to) {
     driver.MoveMouse(from.x, from.y);
     driver.Step();
@@ -170,4 +176,16 @@ std::vector<u8> SentenceRun::StoredProgress() const {
     PlayerDataFile* player = driver.app()->playerFile;
     if (!player || player->Get(StoryProgress::kKey, bytes.data(), u32(bytes.size())) != 0) return {};
     return bytes;
+}
+
+i64 SentenceRun::StoredLevel() const {
+    u8 bytes[4];
+    PlayerDataFile* player = driver.app()->playerFile;
+    if (!player || player->Get(FourCC("DFWK"), bytes, sizeof bytes) != 0) return -1;
+    return LoadLE32(bytes);
+}
+
+void SentenceRun::CheckGolden(const std::string& name, const Rect* area) const {
+    const std::string path = std::string(VINTREL_SENTENCE_GOLDEN) + "/" + name + (is565 ? "565.png" : "555.png");
+    if (!driver.MatchGoldenFrame(path, area)) std::printf("rewrote %s\n", path.c_str());
 }

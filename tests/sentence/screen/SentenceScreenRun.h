@@ -48,7 +48,7 @@ std::vector<u8> ProgressWithDone(const std::vector<u32>& slots);
 class SentenceRun {
   public:
     // Blend frame rate 30 makes a fast blending machine, 5 a slow one.
-    explicit SentenceRun(u32 blendFrameRate = 30);
+    explicit SentenceRun(u32 blendFrameRate = 30, bool is565 = true);
     ~SentenceRun();
 
     // A player with the records, then the screen by its id, until it has loaded
@@ -70,6 +70,8 @@ class SentenceRun {
 
     Point CentreOf(const Rect& r) const;
     void ClickAt(Point p);
+    // A click on the middle of the sprite's visible part.
+    void ClickOn(Sprite* sprite);
     void Drag(Point from, Point to);
     // The thumbnail of the slot clicked, and the view change waited for.
     void ChooseSlot(u32 slot);
@@ -86,9 +88,16 @@ class SentenceRun {
 
     // The player's stored 'ABTR', or empty.
     std::vector<u8> StoredProgress() const;
+    // The player's stored 'DFWK', or -1.
+    i64 StoredLevel() const;
+
+    // Compares the screen (or part) with tests/sentence/screen/golden/<name>565.png or
+    // 555.png, as the run's display packs its pixels.
+    void CheckGolden(const std::string& name, const Rect* area = nullptr) const;
 
     RunLog log;
     ProgramDriver driver;
+    bool is565;
 };
 
-ProgramDriverOptions SentenceOptions(u32 blendFrameRate);
+ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565 = true);

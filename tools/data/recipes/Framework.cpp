@@ -25,8 +25,8 @@ void AddPalettes(DataBuild& data) {
     text.Set(20, {20, 20, 20});      // the letters on the music staff
     text.Set(25, {255, 250, 220});   // the rhythm game's start buttons
     text.Set(247, {30, 30, 70});     // the name field's background, the printed texts, the staff's bar line
-    text.Set(24, {255, 240, 200});   // the cave's level selector caption
-    text.Set(25, {255, 255, 255});   // the cave's Start caption
+    text.Set(24, {255, 240, 200});   // the level captions of the cave and the race
+    text.Set(25, {255, 255, 255});   // the Start caption of the cave, the race's Go captions
     text.Set(245, {255, 255, 255});  // the cave's visor lines
     text.Set(kInk, {16, 16, 24});
     // The sentence activity's texts on light panels: labels 8, bank words 11 and 22,

@@ -29,3 +29,5 @@ void BuildRaceTracks(DataBuild& data);
 void BuildRaceScreen(DataBuild& data);
 // The play list, its effects and the music.
 void BuildRaceSounds(DataBuild& data);
+// The establishing scene's pictures and palettes.
+void BuildRaceScene(DataBuild& data);

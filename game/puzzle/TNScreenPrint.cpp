@@ -56,7 +56,7 @@ i16 Width(const Rect& r) { return i16(r.right - r.left); }
 i16 Height(const Rect& r) { return i16(r.bottom - r.top); }
 
 // A picture whose file is missing has no image; its own bounds stand in.
-Rect ImageRect(DrawableImage* picture) { return picture->image ? ImageRect(picture) : *picture->GetBounds(); }
+Rect ImageRect(DrawableImage* picture) { return picture->image ? picture->image->rect : *picture->GetBounds(); }
 
 // The picture stretched to fill its box along its longer side, centred as its image
 // would be in the box.

@@ -1,6 +1,7 @@
 // One frame of the music screen's band room on the test set, with the band playing, the
 // tip dancing, both Pellors and the Skiv moving, as a share of a stage frame's 83 ms
-// (goal under 2 %).
+// (goal under 2 %); and the start of a sub-screen cross-fade: the room drawn into a
+// picture and one blended frame of it fading (goal under 10 %).
 #ifdef VINTREL_BENCH_DATA_SET
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "engine/drawables/SequenceSprite.h"
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
+#include "game/framework/GlowSprite.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/music/MUScreen.h"
 #include "game/music/model/MusicKeyboard.h"
@@ -20,13 +22,13 @@ constexpr u16 kBandPlays = 9;
 constexpr u16 kTipDances = 6;
 constexpr u16 kSkivFidgets = 4;
 
-void BM_StageFrame_MusicRoom(benchmark::State& state) {
-    ProgramDriverOptions options;
-    options.dataFolder = VINTREL_BENCH_DATA_SET;
-    ProgramDriver driver(options);
+constexpr i32 kFadeStep = 4;
+
+// The band room of a returning player; null (the state told why) when it did not come.
+MUScreen* LoadRoom(benchmark::State& state, ProgramDriver& driver) {
     if (driver.StartAndSettle() != 0) {
         state.SkipWithError("no test set: make test writes it");
-        return;
+        return nullptr;
     }
     driver.MakePlayerCurrent("Bench");
     driver.app()->playerFile->Put(kBeenThereKey, nullptr, 0);
@@ -34,8 +36,21 @@ void BM_StageFrame_MusicRoom(benchmark::State& state) {
     driver.app()->ReplaceScreen(music, 1);
     if (!driver.RunUntil([&] { return music->keyboard != nullptr; })) {
         state.SkipWithError("the music screen did not load");
-        return;
+        return nullptr;
     }
+    return music;
+}
+
+ProgramDriverOptions BenchOptions() {
+    ProgramDriverOptions options;
+    options.dataFolder = VINTREL_BENCH_DATA_SET;
+    return options;
+}
+
+void BM_StageFrame_MusicRoom(benchmark::State& state) {
+    ProgramDriver driver(BenchOptions());
+    MUScreen* music = LoadRoom(state, driver);
+    if (!music) return;
     for (SequenceSprite* player : music->bandSprites) player->PlaySequence(kBandPlays);
     music->tipSprite->PlaySequence(kTipDances);
     music->tipShadowSprite->PlaySequence(kTipDances);
@@ -48,6 +63,21 @@ void BM_StageFrame_MusicRoom(benchmark::State& state) {
     ReportFrameShare(state);
 }
 BENCHMARK(BM_StageFrame_MusicRoom)->Unit(benchmark::kMicrosecond);
+
+void BM_MusicCrossFade(benchmark::State& state) {
+    ProgramDriver driver(BenchOptions());
+    MUScreen* music = LoadRoom(state, driver);
+    if (!music) return;
+    for (auto _ : state) {
+        music->TakeSnapshot();
+        music->fadeSprite->FadeOut(kFadeStep);
+        driver.system().Advance(kFrameMs);
+        music->stage->Tick();
+        driver.system().ClearCopyLog();
+    }
+    ReportFrameShare(state);
+}
+BENCHMARK(BM_MusicCrossFade)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 #endif

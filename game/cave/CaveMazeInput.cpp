@@ -8,6 +8,7 @@
 #include "engine/sound/VoiceTable.h"
 #include "game/cave/CaveMap.h"
 #include "game/cave/CaveMazeScreen.h"
+#include "game/cave/CaveScreenSupport.h"
 #include "game/cave/FrameSprite.h"
 #include "game/framework/App.h"
 #include "game/framework/SharedAssets.h"
@@ -165,11 +166,7 @@ bool CaveMazeScreen::ClickOutsideZones(Point p) {
     return false;
 }
 
-bool CaveMazeScreen::ShowHelpOf(const char* key, const Rect& rect) {
-    const char* text = VoiceLines ? VoiceLines->GetText(key) : nullptr;
-    ShowHelpCaption(text ? text : "", key, &rect);
-    return true;
-}
+bool CaveMazeScreen::ShowHelpOf(const char* key, const Rect& rect) { return ShowCaveHelp(*this, key, rect); }
 
 bool CaveMazeScreen::IsNearestDoorOrCreature(Sprite* s) {
     if (!s) return false;

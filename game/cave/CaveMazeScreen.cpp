@@ -22,6 +22,7 @@
 #include "engine/sound/SoundChannelManager.h"
 #include "engine/sound/SoundPlayList.h"
 #include "game/cave/CaveMap.h"
+#include "game/cave/CaveScreenSupport.h"
 #include "game/cave/FillRect.h"
 #include "game/cave/FrameSprite.h"
 #include "game/cave/MirroredImage.h"
@@ -117,12 +118,6 @@ void RemoveStill(Stage* stage, Sprite* s) {
     if (stage && s) stage->RemoveDrawable(s, 1);
 }
 
-AnimatedImage* LoadAnimation(const std::string& name, u32 slot) {
-    auto* image = new AnimatedImage(FourCC("ANMC"), name.c_str());
-    image->SetPaletteSlot(slot);
-    return image;
-}
-
 AnimatedImage* Mirrored(AnimatedImage* source, u32 slot) {
     AnimatedImage* copy = MakeMirroredAnimation(source, 0);
     if (copy) copy->SetPaletteSlot(slot);
@@ -204,16 +199,17 @@ void CaveMazeScreen::LoadPalettes() {
 
 void CaveMazeScreen::LoadStaticArt() {
     for (u32 k = 0; k < 5; ++k) {
-        tunnels[k] = LoadAnimation("CV_Tunnel" + std::to_string(k + 1) + ".amc", 17 + k);
+        tunnels[k] = LoadCaveAnimation("CV_Tunnel" + std::to_string(k + 1) + ".amc", 17 + k);
         mirroredTunnels[k] = Mirrored(tunnels[k], 17 + k);
     }
-    darkness = LoadAnimation("CV_BlackCave.amc", kConnectorSlot);
-    darknessGlow = new GlowAnimSprite(LoadAnimation("CV_BlackCave.amc", kConnectorSlot), true, nullptr, kDarknessLayer);
+    darkness = LoadCaveAnimation("CV_BlackCave.amc", kConnectorSlot);
+    darknessGlow =
+        new GlowAnimSprite(LoadCaveAnimation("CV_BlackCave.amc", kConnectorSlot), true, nullptr, kDarknessLayer);
     darknessGlow->glow.low = 0;
     darknessGlow->glow.high = 32;
     darknessGlow->Hide(false);
     auto row = [](const char* name, u32 count, std::vector<AnimSprite*>& out) {
-        AnimatedImage* image = LoadAnimation(name, kConnectorSlot);
+        AnimatedImage* image = LoadCaveAnimation(name, kConnectorSlot);
         for (u32 i = 0; i < count; ++i) {
             auto* s = new AnimSprite(image, i == 0, nullptr, kLizardLayer);
             s->SetFrame(i);
@@ -224,8 +220,8 @@ void CaveMazeScreen::LoadStaticArt() {
     };
     row("CV_LizardsAndBugs.amc", kLizardCount, lizards);
     row("CV_Spiders.amc", kSpiderCount, spiders);
-    sideWall = LoadAnimation("CV_SideWall.amc", kSideWallSlot);
-    connector = LoadAnimation("CV_Connector.amc", kConnectorSlot);
+    sideWall = LoadCaveAnimation("CV_SideWall.amc", kSideWallSlot);
+    connector = LoadCaveAnimation("CV_Connector.amc", kConnectorSlot);
     auto* stand = new DrawableImage(FourCC("BMPC"), "CV_Pedistal.bmc");
     stand->SetPaletteSlot(kPedestalSlot);
     pedestal = new DrawableSprite(stand, true, nullptr, 35, false);
@@ -234,14 +230,15 @@ void CaveMazeScreen::LoadStaticArt() {
     auto* frame = new DrawableImage(FourCC("BMPC"), "CV_Visor.bmc");
     frame->SetPaletteSlot(kVisorSlot);
     visor = new DrawableSprite(frame, true, nullptr, kVisorLayer, false);
-    auto* cursorImage = LoadAnimation("CV_Cursor.amc", kVisorSlot);
+    auto* cursorImage = LoadCaveAnimation("CV_Cursor.amc", kVisorSlot);
     cursorImage->SetFrameBlitterNumber(10000);
     mazeCursor = new AnimSprite(cursorImage, true, nullptr, kCursorLayer);
     const Rect c = *mazeCursor->GetBounds();
     mazeCursor->SetAnchor(Point{i16((c.right - c.left) / 2), i16((c.bottom - c.top) / 2)});
-    backButtonFace = LoadAnimation("CV_BackButton.amc", kVisorSlot);
+    backButtonFace = LoadCaveAnimation("CV_BackButton.amc", kVisorSlot);
     backButtonFace->MoveBy(0, kImageDrop);
-    introGlow = new GlowAnimSprite(LoadAnimation("CV_Intro_Glows.amc", kIntroGlowSlot), true, nullptr, kIntroGlowLayer);
+    introGlow =
+        new GlowAnimSprite(LoadCaveAnimation("CV_Intro_Glows.amc", kIntroGlowSlot), true, nullptr, kIntroGlowLayer);
     introGlow->glow.low = 16;
     introGlow->glow.high = 32;
     introGlow->Hide(false);
@@ -252,7 +249,7 @@ void CaveMazeScreen::LoadCreatures() {
         const bool bug = c < 4;
         const u32 number = c % 4 + 1;
         const std::string name = (bug ? "cv_bug" : "cv_wobbin") + std::to_string(number) + ".amc";
-        AnimatedImage* image = LoadAnimation(name, bug ? kBugSlot : kWobbinSlot);
+        AnimatedImage* image = LoadCaveAnimation(name, bug ? kBugSlot : kWobbinSlot);
         image->SetFrameBlitterNumber(21);
         auto* s = new AnimSprite(image, true, nullptr, kCreatureLayers[c % 4]);
         if (number == 4) s->MoveBy(0, 5);
@@ -344,19 +341,19 @@ void CaveMazeScreen::PlayEnterMusic() {
 void CaveMazeScreen::LoadVisitArt() {
     for (u32 k = 0; k < 4; ++k) {
         // Doors draw through the slot of the tunnel they stand in.
-        doors[k] = LoadAnimation("CV_Door" + std::to_string(k + 1) + ".amc", 17 + k);
+        doors[k] = LoadCaveAnimation("CV_Door" + std::to_string(k + 1) + ".amc", 17 + k);
         mirroredDoors[k] = Mirrored(doors[k], 17 + k);
     }
-    wayOut = LoadAnimation("CV_Entrance.amc", kWayOutSlot);
-    stairsDown = LoadAnimation("CV_Stairs_Down.amc", kStairsDownSlot);
-    stairsUp = LoadAnimation("CV_Stairs_Up.amc", kStairsUpSlot);
+    wayOut = LoadCaveAnimation("CV_Entrance.amc", kWayOutSlot);
+    stairsDown = LoadCaveAnimation("CV_Stairs_Down.amc", kStairsDownSlot);
+    stairsUp = LoadCaveAnimation("CV_Stairs_Up.amc", kStairsUpSlot);
     const u32 door = difficulty < 4 ? difficulty : 0;
     const std::string colour = kDoorColours[door];
     if (PaletteManager* palettes = DisplayPaletteManager()) {
         palettes->LoadPalette(kMagicSlot, ("CV_" + colour + "Magic.act").c_str());
         palettes->LoadPalette(kGemSlot, ("CV_" + colour + "Gem.act").c_str());
     }
-    gems = LoadAnimation("CV_" + colour + "_Gems.amc", kGemSlot);
+    gems = LoadCaveAnimation("CV_" + colour + "_Gems.amc", kGemSlot);
 }
 
 void CaveMazeScreen::ReleaseVisitArt() {
@@ -444,7 +441,7 @@ CaveViewSprites CaveMazeScreen::ViewSprites() {
 }
 
 void CaveMazeScreen::BuildCompass() {
-    needle = new AnimSprite(LoadAnimation("CV_Needle.amc", kVisorSlot), true, nullptr, kNeedleLayer);
+    needle = new AnimSprite(LoadCaveAnimation("CV_Needle.amc", kVisorSlot), true, nullptr, kNeedleLayer);
     needle->SetFrame(u32(2 * maze.facing));
     stage->AddDrawable(needle, 1);
     Font* font = gApplication->GetFont(kCompassFont);
@@ -525,17 +522,10 @@ void CaveMazeScreen::CancelTimers() {
 }
 
 void CaveMazeScreen::PostOnce(u32 type, double seconds, u16* timer) {
-    TimerQueue* timers = gApplication ? gApplication->timerQueue : nullptr;
-    if (!timers) return;
-    const Event e = MakeEvent(this, this, type);
-    *timer = timers->PostEvent(seconds, 1, &e, this);
+    if (gApplication && gApplication->timerQueue) *timer = PostCaveEvent(this, type, seconds);
 }
 
-void CaveMazeScreen::CancelTimer(u16* timer) {
-    if (*timer == 0) return;
-    if (gApplication && gApplication->timerQueue) gApplication->timerQueue->CancelEvent(*timer);
-    *timer = 0;
-}
+void CaveMazeScreen::CancelTimer(u16* timer) { CancelCaveEvent(timer); }
 
 void CaveMazeScreen::PlaySound(u16 id) {
     if (soundList) soundList->PlaySound(id, -1);

@@ -122,11 +122,9 @@ void MUScreen::Leave() {
 }
 
 void MUScreen::CancelTimers() {
-    App* app = TheApp();
-    TimerQueue* queue = app ? app->timerQueue : nullptr;
-    for (u16* id : {&checkTimerId, &skivTimerId, &tipTimerId, &bandTimerIds[0], &bandTimerIds[1], &bandTimerIds[2]}) {
-        if (*id && queue) queue->CancelEvent(*id);
-        *id = 0;
+    for (u16* id : {&checkTimerId, &skivTimerId, &tipTimerId, &bandTimerIds[0], &bandTimerIds[1], &bandTimerIds[2],
+                    &glideTimerId, &idleTimerId}) {
+        CancelLater(*id);
     }
 }
 
@@ -141,22 +139,6 @@ void MUScreen::ReleaseRequest() {
     delete sungSound;
     requestSound = nullptr;
     sungSound = nullptr;
-}
-
-bool MUScreen::HandleEvent(Event* event) {
-    if (Screen::HandleEvent(event)) return true;
-    switch (event->type) {
-        case kScreenBackPressed:
-            BackPressed();
-            return true;
-        case kScreenVoiceEnded:
-            VoiceDone(*event);
-            return true;
-        case kScreenCertificatePressed:
-            return ShowCertificateScreen(*this, [this] { StopGlows(); });
-        default:
-            return false;
-    }
 }
 
 void MUScreen::BackPressed() {
@@ -186,6 +168,7 @@ void MUScreen::StopGlows() {
 
 void MUScreen::VoiceDone(const Event& event) {
     if (event.ParamI32() != kLineEnded) return;
+    SettleSkiv();
     const u32 ended = voiceState;
     voiceState = 0;
     if (ended == kVoiceLeave) LeaveForHub();
@@ -233,7 +216,7 @@ void MUScreen::SetSequence(BandRoomActor actor, i16 sequence) {
             SetTipSequence(sequence);
             break;
         case BandRoomActor::kSkiv:
-            if (skivSprite) skivSprite->RequestSequence(u16(sequence));
+            SetSkivSequence(sequence);
             break;
     }
 }

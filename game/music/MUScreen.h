@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/String.h"
 #include "engine/display/Palette.h"
 #include "game/framework/Screen.h"
 #include "game/music/model/MusicHost.h"
 #include "game/music/tables/SongTables.h"
 #include "game/music/tables/StaffTables.h"
 
+class AfcSound;
 class AnimSprite;
 class AnimatedImage;
 class Caption;
@@ -40,6 +42,12 @@ constexpr u32 kBackButtonCount = 3;
 constexpr u32 kDifficultyKey = FourCC("DFMU");
 constexpr u16 kAmbienceSoundId = 24109;
 
+// The stage layers of the chord and key pictures, which the mouse and help look through.
+constexpr u16 kFirstChordLayer = 1100;
+constexpr u16 kLastChordLayer = 1199;
+constexpr u16 kFirstKeyLayer = 1200;
+constexpr u16 kLastKeyLayer = 1299;
+
 // The screen's voice states that this part of the screen acts on.
 constexpr u32 kVoiceIntro = 5;
 constexpr u32 kVoiceReturn = 33;
@@ -47,10 +55,23 @@ constexpr u32 kVoiceLeave = 34;
 
 // The screen's commands and timed events.
 enum MusicScreenEvent : u32 {
+    kMusicPlayKeyCommand = 100,
+    kMusicStopKeyCommand = 101,
+    kMusicRecordKeyCommand = 102,
+    kMusicSkivStep = 104,
+    kMusicSkivIdle = 106,
+    kMusicHintTimer = 107,
     kMusicTipStep = 109,
+    kMusicTipIdle = 110,
     kMusicBandStep = 111,
+    kMusicBandTimer = 112,
+    kMusicRequestNotice = 113,
     kMusicCheck = 115,
     kMusicPellorStep = 116,
+    kMusicRevealNote = 117,
+    kMusicGlideOut = 119,
+    kMusicGlideIn = 120,
+    kMusicFadeDone = 121,
     kMusicIdle = 122,
     kMusicFreePlayCommand = 141,
     kMusicFirstThumbCommand = 142,
@@ -62,7 +83,6 @@ enum MusicScreenEvent : u32 {
     kMusicBackCommand = 184,
     kMusicSingCommand = 185,
     kMusicHintCommand = 186,
-    kMusicSkivStep = 104,
 };
 
 // The record of solved slots: one byte a slot, non-zero when solved.
@@ -76,6 +96,15 @@ class MUScreen : public Screen, public MusicHost {
     ~MUScreen() override;
 
     bool HandleEvent(Event* event) override;
+    // The band room takes every press, on an item or not.
+    bool Contains(Point* where) override;
+    bool KeyDown(u16 key, u32 modifiers) override;
+    bool KeyUp(u16 key, u32 modifiers) override;
+    bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
+    void MouseUp(Point* where) override;
+    void MouseMoved(Point* where) override;
+    bool HelpForItemAt(Point* where) override;
+    void StopVoice() override;
     u16 GetScreenId() override;
     u32 GetDifficultyKey() override;
     // The stored level, then the marker on it.
@@ -91,6 +120,26 @@ class MUScreen : public Screen, public MusicHost {
 
     // What a sub-screen shows besides the band room, shown or hidden together.
     void ShowSubScreen(u32 mode, bool shown);
+    // The sub-screens (MUScreenModes.cpp): on a fast machine the old one fades out over
+    // the new one, and the switch ends with event 121.
+    void SwitchMode(u32 newMode);
+    // The stage below the cursors and captions as one picture, the fading sprite.
+    void TakeSnapshot();
+    void LeaveMode(u32 which);
+    void EnterMode(u32 which);
+    void ModeEntered();
+    // A click on a level's sprite: the old page glides out, then the new one in.
+    void ChangeLevel(u32 level);
+    void GlideOutThumbnails();
+    void ShowSongTitle();
+    void SingSongTitle();
+
+    // The song requests' side of the sub-screens; nothing of a request plays here yet.
+    void LoadRequest(u32 entry);
+    void StartRequest() {}
+    void PlayRequest(bool) {}
+    void ShowRestOfRequest() {}
+    void StopRequest() {}
     // The current level's eight thumbnails at home, the others parked off the picture;
     // then which can be chosen, which are solved and where the glow goes.
     void PlaceThumbnails();
@@ -104,9 +153,23 @@ class MUScreen : public Screen, public MusicHost {
 
     // The Skiv and its two parts (MUScreenCharacters.cpp).
     void CreateSkiv();
+    void SetSkivSequence(i16 sequence);
+    // The Skiv speaks once it rests (sequence 1) or has readied itself for a file (3 or 4).
+    void SkivSayLine(const char* key);
+    void SkivSayFile(const char* name);
     // The tip and its shadow, and the three players, ask for the sequence.
     void SetTipSequence(i16 sequence);
     void SetBandSequence(i16 sequence);
+    void ArmBandTimer(u32 player, i16 kind);
+    void OnSkivStep();
+    void OnSkivIdle();
+    void OnTipStep();
+    void OnTipIdle();
+    void OnBandStep(const Event& event);
+    void OnBandTimer(const Event& event);
+    void OnPellorStep();
+    // The Skiv stops talking and waits, after a line or when the sub-screen changes.
+    void SettleSkiv();
 
     // A voice line ended or was skipped (event 10002).
     void VoiceDone(const Event& event);
@@ -158,6 +221,10 @@ class MUScreen : public Screen, public MusicHost {
     SequenceSprite* skivSprite = nullptr;
     TalkingSprite* skivTalkSprite = nullptr;
     SequenceSprite* skivExtraSprite = nullptr;
+    // Copies: the buffers they are built in do not outlive the wait for the Skiv.
+    String pendingSkivLine;
+    String pendingSkivFile;
+    AfcSound* skivVoice = nullptr;     // its channel's, on the voice id
     SoundFkt* requestSound = nullptr;  // owned
     SoundFkt* sungSound = nullptr;     // owned
     u16 checkTimerId = 0;
@@ -201,6 +268,7 @@ class MUScreen : public Screen, public MusicHost {
     Sprite* thumbSprites[kThumbSlots] = {};
     u32 layoutLevel = 0;
     u16 glideTimerId = 0;
+    u16 idleTimerId = 0;
     u8 solved[kThumbSlots] = {};
     u8 novice = 0;
     u8 indexHintsOn = 0;
@@ -210,6 +278,35 @@ class MUScreen : public Screen, public MusicHost {
 
   private:
     void ReadSolved();
+    // The commands and timed events of the band room; false for a type not its own.
+    bool HandleScreenEvent(Event* event);
+    bool HandleCommand(u32 type);
+    bool SubScreensOpen();
+    void ThumbnailChosen(u32 slot);
+    void GlideInThumbnails();
+    // The level's eight thumbnails glide by its offset, away (1) or home (-1).
+    void GlidePage(u32 level, i16 direction);
+    void GlideDone();
+    // The event to the screen after the delay; the timer's id, 0 without a queue.
+    u16 PostLater(u32 type, double delay, i32 data = 0);
+    void CancelLater(u16& id);
+    void IdleMoment();
+    void PostIdle();
+    void FinishSwitch();
+    // The Skiv's voice played owned on the voice id; false when the data has no such line.
+    bool PlaySkivVoice(const char* file);
+    // Mouse notes and chords, the eraser and the cursor (MUScreenInput.cpp).
+    bool PressKeyboard(const Point& where);
+    bool HeldChordAt(const Point& where);
+    bool EraseAt(const Point& where);
+    bool OverEraser(const Point& where);
+    void SlideMouseNote(Point* where);
+    void NextInstrument();
+    bool OnSprite(Sprite* sprite, const Point& where);
+    // The sub-screen's own help answers (MUScreenHelp.cpp), and one answer said.
+    bool ModeHelpAt(const Point& where);
+    bool SayHelp(const char* key, const Rect& rect);
+    Rect EraserArea();
     // The exits: back to the hub (at once, or after a leave line) and the certificate.
     void BackPressed();
     void LeaveForHub();

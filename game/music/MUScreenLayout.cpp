@@ -2,9 +2,12 @@
 // them can be chosen, their faces and the glow on the next song to play.
 #include <algorithm>
 
+#include "engine/core/TimerQueue.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/drawables/TalkingSprite.h"
+#include "engine/sound/SoundPlayList.h"
+#include "game/framework/App.h"
 #include "game/framework/GlowSprite.h"
 #include "game/music/MUScreen.h"
 #include "game/music/MUThumbButton.h"
@@ -20,6 +23,10 @@ constexpr Point kGlowShift{-9, -9};
 // Where each level's page waits while another is in view: off the picture.
 constexpr Point kLevelOffsets[kMusicLevels] = {{0, -200}, {450, 0}, {0, 200}, {-450, 0}};
 constexpr i32 kGlowStep = 2;
+constexpr u16 kGlideClick = 3024;
+constexpr u32 kGlideSteps = 7;
+constexpr double kGlideOutSeconds = 11.0 / 12.0;
+constexpr double kGlideInSeconds = 7.0 / 12.0;
 constexpr u32 kLastSlot = kThumbSlots - 1;
 
 // The mode pictures list Sing before Free.
@@ -80,6 +87,51 @@ void MUScreen::PlaceThumbnails() {
         const Point offset = level == layoutLevel ? Point{0, 0} : kLevelOffsets[level];
         thumbSprites[s]->MoveTo(i16(kThumbX[p] + kThumbShift.x + offset.x), i16(kThumbY[p] + kThumbShift.y + offset.y));
     }
+}
+
+void MUScreen::GlideOutThumbnails() {
+    if (difficulty == layoutLevel) return;
+    GlidePage(layoutLevel, 1);
+    glideTimerId = PostLater(kMusicGlideOut, kGlideOutSeconds);
+}
+
+void MUScreen::GlideInThumbnails() {
+    GlidePage(difficulty, -1);
+    glideTimerId = PostLater(kMusicGlideIn, kGlideInSeconds);
+}
+
+void MUScreen::GlidePage(u32 level, i16 direction) {
+    if (level >= kMusicLevels) return;
+    if (soundList) soundList->PlaySound(kGlideClick, kCueVolume);
+    const Point offset = kLevelOffsets[level];
+    for (u32 s = level * kSongsPerLevel; s < (level + 1) * kSongsPerLevel; ++s) {
+        Sprite* thumb = thumbSprites[s];
+        if (!thumb) continue;
+        const Point from = thumb->GetPosition();
+        thumb->StartGlide(Point{i16(from.x + direction * offset.x), i16(from.y + direction * offset.y)}, kGlideSteps,
+                          0);
+    }
+}
+
+void MUScreen::GlideDone() {
+    glideTimerId = 0;
+    // The glow follows the page now in view.
+    layoutLevel = difficulty;
+    UpdateThumbnails();
+}
+
+u16 MUScreen::PostLater(u32 type, double delay, i32 data) {
+    App* app = TheApp();
+    if (!app || !app->timerQueue) return 0;
+    Event event = MakeEvent(this, nullptr, type);
+    event.SetData(data);
+    return app->timerQueue->PostEvent(delay, 1, &event, this);
+}
+
+void MUScreen::CancelLater(u16& id) {
+    App* app = TheApp();
+    if (id && app && app->timerQueue) app->timerQueue->CancelEvent(id);
+    id = 0;
 }
 
 void MUScreen::UpdateThumbnails() {

@@ -154,8 +154,6 @@ constexpr u8 kReturnColour = 248;
 constexpr int kReturnPlace = 2;
 constexpr u32 kReturnLines = 4;
 constexpr double kCheckEvery = 0.5;
-constexpr double kIdleAfter = 120.0;
-constexpr u32 kIdleSpread = 61;
 
 constexpr Rect kWholeScreen{0, 0, 640, 480};
 
@@ -165,14 +163,6 @@ void SetReceiver(Sprite* sprite, u32 type, EventHandler* target, i32 data = 0) {
     sprite->doneEvent.type = type;
     sprite->doneEvent.target = target;
     sprite->doneEvent.SetData(data);
-}
-
-void PostToScreen(MUScreen* screen, u32 type, double delay, u16* id) {
-    App* app = TheApp();
-    if (!app || !app->timerQueue) return;
-    const Event event = MakeEvent(screen, nullptr, type);
-    const u16 posted = app->timerQueue->PostEvent(delay, 1, &event, screen);
-    if (id) *id = posted;
 }
 
 }  // namespace
@@ -485,7 +475,7 @@ void MUScreen::StartTimers() {
         const Event check = MakeEvent(this, nullptr, kMusicCheck);
         checkTimerId = app->timerQueue->PostPeriodicEvent(kCheckEvery, &check, this);
     }
-    PostToScreen(this, kMusicIdle, kIdleAfter + RandomBelow(kIdleSpread), nullptr);
+    PostIdle();
 }
 
 void MUScreen::DeleteOwned() {

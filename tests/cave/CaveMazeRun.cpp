@@ -105,17 +105,21 @@ void CaveMazeRun::Settle() {
     driver.Step(2);
 }
 
-void CaveMazeRun::Key(u32 virtualKey) {
+void TypeAndSettle(ProgramDriver& driver, u32 virtualKey) {
     driver.TypeKey(virtualKey);
     driver.Step(2);
 }
 
-void CaveMazeRun::ClickAt(int x, int y) {
+void ClickAndSettle(ProgramDriver& driver, int x, int y) {
     driver.MoveMouse(x, y);
     driver.Step();
     driver.Click(x, y);
     driver.Step(2);
 }
+
+void CaveMazeRun::Key(u32 virtualKey) { TypeAndSettle(driver, virtualKey); }
+
+void CaveMazeRun::ClickAt(int x, int y) { ClickAndSettle(driver, x, y); }
 
 bool CaveMazeRun::RunUntilPopped(int maxPasses) {
     const bool popped = driver.RunUntil([&] { return holder->results.size() > popsSeen; }, maxPasses);

@@ -30,6 +30,11 @@ class CaveLookupLog : public LookupObserver {
     std::vector<std::string> misses;
 };
 
+// Input as the child gives it, with the passes that let the program answer: a key,
+// and a click after the pointer has moved there.
+void TypeAndSettle(ProgramDriver& driver, u32 virtualKey);
+void ClickAndSettle(ProgramDriver& driver, int x, int y);
+
 constexpr u16 kMazeHolderId = 940;
 
 class MazeHolder : public Screen {

@@ -22,6 +22,7 @@
 #include "game/framework/PlayerDataFile.h"
 #include "platform/Codes.h"
 #include "tests/cave/CaveMazeRun.h"
+#include "tests/cave/LevelWalker.h"
 
 namespace {
 
@@ -253,114 +254,6 @@ TEST(CaveMazeWalkTest, StepsBackThroughTheWayOutLeaveTheLevel) {
     EXPECT_EQ(run.holder->results.back(), 0);
 }
 
-// A child following the clues: walks every run of the main path by keys and at a door
-// clicks each group's markers in an order its rule takes.
-class LevelWalker {
-  public:
-    explicit LevelWalker(CaveMazeRun& run) : run_(run), m_(run.maze->maze) {}
-
-    // From where the last call stopped.
-    void Walk() {
-        CaveFloorFile file;
-        std::string why;
-        TextReader reader(FourCC("CAVE"), CaveFloorFileName(m_.caveNumber, m_.floor).CStr());
-        ASSERT_TRUE(ReadCaveFloor(reader, &file, &why)) << why;
-        for (; run_index_ < file.path.size(); ++run_index_, step_ = 0) {
-            const CavePathRun& r = file.path[run_index_];
-            FaceBy(run_, r.dir);
-            for (; step_ < r.count; ++step_) {
-                if (IsObjectSide(m_.SideAhead())) {
-                    if (checkDoorHelp) CheckDoorHelp();
-                    OpenDoor();
-                    if (stopAtFirstOpening) return;
-                }
-                if (!run_.maze->inputEnabled) return;
-                ASSERT_TRUE(IsOpenSide(m_.SideAhead())) << "blocked at " << m_.x << "," << m_.y;
-                if (steps == maxSteps) return;
-                run_.Key(kVkUp);
-                steps++;
-            }
-        }
-        // A floor with stairs ends in front of them.
-        if (m_.SideAhead() == kSideStairsDown) run_.Key(kVkUp);
-    }
-
-    bool stopAtFirstOpening = false;
-    bool checkDoorHelp = false;
-    int maxSteps = -1;  // -1: no limit
-    int steps = 0;
-    int markerClicks = 0;
-    int refusals = 0;
-
-  private:
-    void OpenDoor() {
-        CaveCell* cell = m_.PlayerCell();
-        for (i8 g : {cell->firstGroup, cell->secondGroup}) {
-            if (g < 0 || !run_.maze->inputEnabled) continue;
-            PuzzleGroup& group = m_.groups[g];
-            TryARefusedMarker(group);
-            while (!group.solved) {
-                u32 i = 0;
-                while (i < group.markerCount && (group.markerDone[i] || !AcceptMarker(group, i).accepted)) ++i;
-                ASSERT_LT(i, group.markerCount);
-                const Point p = Centre(ShownFrameRect(run_.maze->markers[group.markers[i]]));
-                run_.ClickAt(p.x, p.y);
-                ++markerClicks;
-                ASSERT_TRUE(group.markerDone[i]) << "marker " << i << " not taken";
-            }
-        }
-    }
-
-    // A click on a marker that the rule refuses, where no other marker lies, takes
-    // nothing and shows nothing.
-    void TryARefusedMarker(PuzzleGroup& group) {
-        for (u32 i = 0; i < group.markerCount; ++i) {
-            if (group.markerDone[i] || AcceptMarker(group, i).accepted) continue;
-            AnimSprite* marker = run_.maze->markers[group.markers[i]];
-            Point p;
-            if (!PointOnlyIn(group, i, &p)) continue;
-            run_.ClickAt(p.x, p.y);
-            EXPECT_FALSE(group.markerDone[i]);
-            EXPECT_FALSE(marker->IsShown()) << "refused marker " << i;
-            ++refusals;
-            return;
-        }
-    }
-
-    void CheckDoorHelp() {
-        checkDoorHelp = false;
-        Point p = Centre(*run_.maze->doorSprites[0]->GetVisibleBounds());
-        const size_t mark = run_.log.Mark();
-        EXPECT_TRUE(run_.maze->HelpForItemAt(&p));
-        EXPECT_TRUE(run_.log.Asked("CVHDoor", mark));
-        run_.maze->StopHelp();
-    }
-
-    bool PointOnlyIn(const PuzzleGroup& group, u32 i, Point* out) {
-        const Rect r = ShownFrameRect(run_.maze->markers[group.markers[i]]);
-        for (i16 y = r.top; y < r.bottom; y = i16(y + 2)) {
-            for (i16 x = r.left; x < r.right; x = i16(x + 2)) {
-                Point p{x, y};
-                bool alone = true;
-                for (u32 k = 0; k < group.markerCount && alone; ++k) {
-                    const Rect other = ShownFrameRect(run_.maze->markers[group.markers[k]]);
-                    alone = k == i || !PointInRect(&p, &other);
-                }
-                if (alone) {
-                    *out = p;
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    CaveMazeRun& run_;
-    CaveMaze& m_;
-    size_t run_index_ = 0;
-    i32 step_ = 0;
-};
-
 // The first green level whose first floor has a door that does not guard the gem,
 // read from its file through the running program's resources.
 u32 LevelWithTwoDoors() {
@@ -390,7 +283,7 @@ void OpenTwoDoorLevel(CaveMazeRun& run) {
 TEST(CaveMazeObjectTest, AnOpenedDoorSlidesApartForTwoSecondsThenTheClosingTicksRun) {
     CaveMazeRun run;
     OpenTwoDoorLevel(run);
-    LevelWalker walker(run);
+    LevelWalker walker(run.driver, run.maze, &run.log);
     walker.stopAtFirstOpening = true;
     walker.Walk();
     CaveMazeScreen& s = *run.maze;
@@ -422,7 +315,7 @@ TEST(CaveMazeObjectTest, AnOpenedDoorSlidesApartForTwoSecondsThenTheClosingTicks
 TEST(CaveMazeObjectTest, WalkingOffEndsTheSlideAtOnce) {
     CaveMazeRun run;
     OpenTwoDoorLevel(run);
-    LevelWalker walker(run);
+    LevelWalker walker(run.driver, run.maze, &run.log);
     walker.stopAtFirstOpening = true;
     walker.Walk();
     CaveMazeScreen& s = *run.maze;
@@ -444,7 +337,7 @@ class CaveMazeLevelTest : public ::testing::TestWithParam<LevelCase> {};
 TEST_P(CaveMazeLevelTest, TheLevelIsWalkedToTheGemAndWon) {
     CaveMazeRun run({.door = GetParam().door, .level = GetParam().level});
     const size_t mark = run.log.Mark();
-    LevelWalker walker(run);
+    LevelWalker walker(run.driver, run.maze, &run.log);
     walker.checkDoorHelp = true;
     walker.Walk();
     EXPECT_FALSE(walker.checkDoorHelp) << "no door was met";
@@ -476,7 +369,7 @@ TEST_P(CaveMazeGoldenTest, TheStartAStepAndTheOpenedGem) {
     run.driver.MoveMouse(320, 470);
     run.Run(1.5);
     Check(run, "CaveMazeStart");
-    LevelWalker walker(run);
+    LevelWalker walker(run.driver, run.maze, &run.log);
     walker.maxSteps = 1;
     walker.Walk();
     run.driver.MoveMouse(320, 470);
@@ -497,7 +390,7 @@ TEST_P(CaveMazeGoldenTest, TheStartAStepAndTheOpenedGem) {
 TEST(CaveMazeWalkTest, StairsDownAndBackUpKeepTheFirstFloorAsItWasLeft) {
     CaveMazeRun run({.level = 4});
     CaveMaze& m = run.maze->maze;
-    LevelWalker walker(run);
+    LevelWalker walker(run.driver, run.maze, &run.log);
     walker.Walk();
     ASSERT_EQ(m.floor, 2);
     EXPECT_TRUE(m.floorVisited[0]);

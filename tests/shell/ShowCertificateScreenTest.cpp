@@ -4,6 +4,7 @@
 
 #include "engine/core/Event.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/framework/SkippableScreen.h"
 #include "game/shell/CertificateScreen.h"
 #include "game/shell/ShowCertificateScreen.h"
@@ -16,6 +17,8 @@ class CertificateEntry : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(driver.StartAndSettle(), 0);
         driver.MakePlayerCurrent("Ana");
+        // The cave opens on its entrance, not on its scene.
+        driver.app()->playerFile->Put(FourCC("CVBT"), nullptr, 0);
     }
     Screen* EnterActivity(u16 id) {
         driver.ReplaceScreenWith(id);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,10 +24,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/RectTable.h"
 #include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/drawables/Stage.h"
 #include "engine/sound/VoiceTable.h"
+#include "game/cave/CVEstablishScreen.h"
+#include "game/cave/CVScreen.h"
+#include "game/cave/CaveMazeScreen.h"
+#include "game/cave/GemDoorScreen.h"
 #include "game/framework/App.h"
 #include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
@@ -45,6 +51,7 @@
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
+#include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
 #include "tests/support/LogoSeed.h"
@@ -150,6 +157,8 @@ class Tour {
         for (u32 i = 0; i < kActivityCount; ++i) {
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
+            } else if (kActivityScreenIds[i] == kScreenCave) {
+                CaveLeg(i);
             } else {
                 VisitActivity(i);
             }
@@ -244,12 +253,76 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
+    CVScreen* Cave() { return dynamic_cast<CVScreen*>(driver_.CurrentScreen()); }
+    CVScreen* ReadyCave() { return Cave() && Cave()->mazeScreen && Cave()->inputEnabled ? Cave() : nullptr; }
+
+    // The cave from its hub button: the scene skipped by a key, the entrance's first
+    // visit, door 0's first level walked and won, its gem placed, help over the Start
+    // face once, and back to the hub.
+    void CaveLeg(u32 index) {
+        // The seeds of the new progress record, and so the maze's first view, come from
+        // the generator: the draws of the legs before must not move them.
+        gRandomSeed = 44;
+        const Point button = Centre(*Hub()->buttons[index]->GetBounds());
+        driver_.Click(button.x, button.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<CVEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(0.5);
+        driver_.TypeKey(platform::kVkSpace);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }));
+        EXPECT_EQ(Cave()->voiceStep, 1u);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.3);
+        CheckFrame("CaveEntrance");
+        const Point help = Centre(*Cave()->helpButton->GetBounds());
+        driver_.Click(help.x, help.y);
+        driver_.Step(3);
+        const Point start = Centre(*Cave()->startSprites[0]->GetVisibleBounds());
+        driver_.MoveMouse(start.x, start.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return HasSaid("CVHStrt"); }));
+        // Any key leaves help mode; Return also starts the level.
+        driver_.TypeKey(platform::kVkReturn);
+        CaveMazeScreen* maze = Cave() ? Cave()->mazeScreen : nullptr;
+        ASSERT_NE(maze, nullptr);
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.CurrentScreen() == maze && maze->IsEntered(); }));
+        EXPECT_EQ(maze->maze.caveNumber, 7u);
+        driver_.MoveMouse(320, 470);
+        driver_.RunFor(1.5);
+        CheckFrame("CaveMaze");
+        LevelWalker walker(driver_, maze, nullptr);
+        walker.Walk();
+        EXPECT_EQ(maze->levelWon, 1);
+        auto closeUp = [&] { return dynamic_cast<GemDoorScreen*>(driver_.CurrentScreen()); };
+        ASSERT_TRUE(driver_.RunUntil([&] { return closeUp() && closeUp()->IsEntered(); }, 30000));
+        ASSERT_NE(closeUp()->heldGem, nullptr);
+        driver_.MoveMouse(320, 300);
+        driver_.Step(3);
+        CheckFrame("CaveCloseUp");
+        const Point slot = Centre(*closeUp()->slotImage->GetFrameRect(0));
+        driver_.MoveMouse(slot.x, slot.y);
+        driver_.Step();
+        driver_.Click(slot.x, slot.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return closeUp()->inputEnabled && closeUp()->doorGems == 1; }));
+        driver_.Click(600, 450);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("CaveAfterGem");
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, kScreenCave);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
     // The race on a first visit: its scene watched to the end, the introduction heard
     // out, the first race won along the player's cheapest route, help over the Ny
     // rider; then back to the hub and in again, loading at once.
     void RaceLeg(u32 index) {
         SCOPED_TRACE("race");
         ASSERT_EQ(index, RaceIndex());
+        // The race built comes from the generator: the draws of the legs before must not
+        // change it.
+        gRandomSeed = 58;
         PlayerDataFile* file = driver_.app()->playerFile;
         IntoRace();
         ASSERT_TRUE(RaceScene());
@@ -304,6 +377,7 @@ class Tour {
     // click; the won race was read back from the player's file.
     void RaceAfterRestart() {
         SCOPED_TRACE("race after the restart");
+        gRandomSeed = 59;
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         IntoRace();
         ASSERT_TRUE(RaceScene());
@@ -313,6 +387,26 @@ class Tour {
         EXPECT_EQ(Race()->race, 1u);
         EXPECT_STREQ(Race()->goButtons[0]->captionText.CStr(), "2");
         RaceBackToHub();
+    }
+
+    // After the restart: playing put 'CVFT' again, so the scene comes and is watched to
+    // its end; the progress of the first visit reads back.
+    void CaveAgain() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        const Point button = Centre(*Hub()->buttons[2]->GetBounds());
+        driver_.Click(button.x, button.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<CVEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return ReadyCave() != nullptr; }, 20000));
+        CaveProgress progress;
+        ASSERT_TRUE(GetCaveProgress(driver_.app()->playerFile, &progress));
+        EXPECT_EQ(progress.gems, (std::array<u32, 4>{1, 0, 0, 0}));
+        EXPECT_TRUE(Cave()->gemLights[0]->IsShown());
+        EXPECT_FALSE(Cave()->gemLights[1]->IsShown());
+        EXPECT_EQ(Cave()->level, 1u);
+        EXPECT_STREQ(Cave()->startButtons[0]->captionText.CStr(), "2");
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
     // The shape puzzle's certificate button, its screen, the preview and the print. Until
@@ -429,6 +523,7 @@ class Tour {
         EXPECT_STREQ(driver_.app()->playerFile->GetName().CStr(), "Ana");
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
+        CaveAgain();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step(3);

@@ -18,7 +18,10 @@ TEST(MusicEntryTest, APlayerWhoHasBeenHereHearsAReturnLineChosenByTheSeedAfterAH
         MusicRun run;
         run.BeenHere();
         gRandomSeed = seed;
-        const std::string line = "MUReturn" + std::to_string(NextBelow(4) + 1);
+        // The band players' idle timers draw first, as the players take their places.
+        for (u32 i = 0; i < kBandPlayers; ++i) RandomBelow(4);
+        const std::string line = "MUReturn" + std::to_string(RandomBelow(4) + 1);
+        gRandomSeed = seed;
         const double start = GetSeconds();
         run.Request();
         const double took = GetSeconds() - start;

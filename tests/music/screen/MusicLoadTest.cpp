@@ -85,7 +85,8 @@ TEST(MusicLoadTest, TheCharactersStartWhereTheirTablesSay) {
         EXPECT_EQ(music->bandSprites[i]->GetFrame(), frames[i]);
         EXPECT_EQ(music->bandSprites[i]->doneEvent.type, u32(kMusicBandStep));
         EXPECT_EQ(music->bandSprites[i]->doneEvent.DataI32(), i32(i));
-        EXPECT_EQ(music->bandTimerIds[i], 0);
+        // Resting players fidget after a while.
+        EXPECT_NE(music->bandTimerIds[i], 0);
     }
     for (SequenceSprite* tip : {music->tipSprite, music->tipShadowSprite}) EXPECT_EQ(tip->GetWantedSequence(), 0);
     EXPECT_EQ(music->tipSprite->doneEvent.type, u32(kMusicTipStep));
@@ -170,11 +171,12 @@ TEST(MusicLoadTest, TheCheckComesEveryHalfSecondAndTheIdleEventOnceBetweenTwoAnd
     options.stepMs = 50;
     MusicRun run(options);
     run.BeenHere();
-    gRandomSeed = 2024;
-    // The return line draws first, then the idle time.
+    gRandomSeed = 2025;
+    // The players' idle timers draw first, then the return line, then the idle time.
+    for (u32 i = 0; i < kBandPlayers; ++i) RandomBelow(4);
     RandomBelow(4);
     const double idleAfter = 120.0 + RandomBelow(61);
-    gRandomSeed = 2024;
+    gRandomSeed = 2025;
     run.Request();
     ASSERT_TRUE(run.Loaded());
     const double loaded = GetSeconds();

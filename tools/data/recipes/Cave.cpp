@@ -306,8 +306,9 @@ void AddEntrance(DataBuild& data, CaveArt& art) {
     entrance.Label(art.LabelFont(), "way in", {250, 200, 370, 405}, kLight);
     data.AddBitmap("BMPC", "CV_Entrance.bmc", entrance, p);
     art.Picture("BMPC", "CV_Level_Selector_BG.bmc", {200, 410, 440, 480}, p, "levels");
-    art.Boxes("CV_Lev_Selection.amc", 4, {210, 420, 240, 450}, p);
-    art.Boxes("CV_Lev_Selected.amc", 4, {210, 420, 240, 450}, p);
+    // One selector a door, side by side above the caption; the mark rings the chosen one.
+    art.Boxes("CV_Lev_Selection.amc", 4, {206, 420, 230, 444}, p, 0, 0, {28, 0});
+    art.Boxes("CV_Lev_Selected.amc", 4, {204, 418, 232, 446}, p, 0, 0, {28, 0});
     art.Boxes("CV_TopGlows.amc", 4, {250, 20, 390, 80}, p);
     art.Picture("BMPC", "CV_Lev_glow.bmc", {330, 418, 430, 458}, p, "glow");
     art.Boxes("CV_Previous.amc", 3, {150, 430, 190, 470}, p);

@@ -27,6 +27,7 @@
 #include "engine/core/RectTable.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/drawables/SequenceSprite.h"
@@ -504,6 +505,8 @@ class Tour {
         TNScreen* s = Puzzle();
         ASSERT_EQ(s->difficulty, 0u);
         EXPECT_EQ(s->thumbButtons[0]->questionMarkShown, 0);
+        ASSERT_NE(s->thumbButtons[0]->picture, nullptr);
+        EXPECT_NE(s->thumbButtons[0]->picture->image, nullptr);
         EXPECT_TRUE(s->thumbButtons[1]->IsEnabled());
         EXPECT_TRUE(s->thumbButtons[6]->IsEnabled());
         driver_.RunFor(0.3);

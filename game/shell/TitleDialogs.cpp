@@ -1,5 +1,6 @@
 // The title's dialogs, built over the title's stage and run once their sweep and
 // panel have played: New Player, Remove Player, Options and Quit.
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Event.h"
 #include "engine/core/StringList.h"
 #include "engine/display/Display.h"
@@ -192,8 +193,9 @@ void TitleScreen::FinishOptionsRun(bool accepted) {
     for (u32 item : {kBrightnessItem, kVolumeItem}) {
         SliderHilite* slider = SliderItem(*currentDialog, item);
         if (!slider) continue;
-        const u32 value = u32(slider->value);
-        app->options->Put(item == kVolumeItem ? kVolumeKey : kBrightnessKey, &value, 4);
+        u8 value[4];
+        StoreLE32(value, u32(slider->value));
+        app->options->Put(item == kVolumeItem ? kVolumeKey : kBrightnessKey, value, sizeof value);
     }
     app->options->Save(true);
 }

@@ -83,8 +83,8 @@ PlayerDataFile* TitleScreen::CreatePlayer(const char* name) {
     auto* file = new PlayerDataFile(name);
     const u8 captions = 0;
     file->Put(FourCC("SUBT"), &captions, 1);
-    const u32 level = 0;
-    for (u32 key : kNewPlayerKeys) file->Put(key, &level, 4);
+    const u8 level[4] = {};
+    for (u32 key : kNewPlayerKeys) file->Put(key, level, sizeof level);
     return file;
 }
 

@@ -103,10 +103,10 @@ TEST_F(TitleIntroTest, OpeningADialogDuringAPromptEndsThePromptsAndTheGlow) {
     driver.TypeKey(platform::kVkEscape);
     driver.Step(3);
     ASSERT_EQ(title->promptStep, 2u);
-    driver.TypeKey(platform::kVkEscape);
     title->OpenNewPlayerDialog();
     EXPECT_EQ(title->promptStep, 0u);
     EXPECT_FALSE(title->promptGlow->IsShown());
+    ASSERT_TRUE(RunTitleDialog(driver, *title, [&] { driver.TypeKey(platform::kVkEscape); }));
     driver.RunFor(1.0);
     EXPECT_FALSE(log.Asked("TSIntro4"));
 }

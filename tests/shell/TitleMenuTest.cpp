@@ -92,10 +92,16 @@ TEST_F(TitleMenuTest, TheCrButtonShowsItsMessageEvenWhileInputIsOff) {
 }
 
 TEST_F(TitleMenuTest, TheEnterCommandActsButReportsItselfUnhandled) {
-    // With nobody on disk it asks for a new player; Escape cancels the dialog.
-    driver.TypeKey(platform::kVkEscape);
+    // With nobody on disk it asks for a new player, swept in from the left; Escape
+    // cancels the dialog.
     EXPECT_FALSE(Deliver(kTitleEnterCommand));
+    ASSERT_NE(title->currentDialog, nullptr);
+    EXPECT_EQ(title->dialogKind, kNewPlayerDialog);
+    EXPECT_LT(title->currentSweep, 4u);
+    ASSERT_TRUE(RunTitleDialog(driver, *title, [&] { driver.TypeKey(platform::kVkEscape); }));
+    EXPECT_EQ(title->dialogResult, 41u);
     EXPECT_EQ(driver.app()->modalDepth, 0);
+    ASSERT_TRUE(driver.RunUntil([&] { return title->inputEnabled != 0; }, 200));
     EXPECT_EQ(driver.CurrentScreen(), title);
     // While input is off neither opens anything: a dialog would wait here for keys
     // that never come.

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Types.h"
+#include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/Caption.h"
 #include "engine/drawables/EditText.h"
 #include "engine/drawables/ScrollBar.h"
+#include "game/framework/AlphaDialog.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsFile.h"
@@ -183,6 +187,35 @@ TEST_F(TitlePlayersTest, ANewPlayersFailedSaveBeepsOnceAndPlayStillStarts) {
     ASSERT_NE(driver.app()->playerFile, nullptr);
     title->StartPlay(1);
     EXPECT_TRUE(RunUntilHub());
+}
+
+TEST_F(TitlePlayersTest, RemovePlayerAsksByNameDeletesTheFileAndThenHasNothingToRemove) {
+    AddFile("Bob.dat");
+    title->FillPlayerList();
+    auto remove = [&] {
+        Event press = MakeEvent(title, nullptr, kTitleRemovePlayerItem);
+        EXPECT_TRUE(title->HandleEvent(&press));
+    };
+    remove();
+    ASSERT_NE(title->currentDialog, nullptr);
+    EXPECT_EQ(title->dialogKind, kRemovePlayerDialog);
+    EXPECT_GE(title->currentSweep, 4u);  // from the right
+    auto* question = dynamic_cast<Caption*>(title->currentDialog->GetItem(6));
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(std::string(question->Text().CStr()).find("Bob"), std::string::npos);
+    EXPECT_EQ(std::string(question->Text().CStr()).find("^0"), std::string::npos);
+    const Rect* yes = title->currentDialog->GetItem(4)->GetBounds();
+    ASSERT_TRUE(RunTitleDialog(driver, *title,
+                               [&] { driver.Click((yes->left + yes->right) / 2, (yes->top + yes->bottom) / 2); }));
+    EXPECT_EQ(title->dialogResult, 40u);
+    // The file goes once the panel has closed.
+    EXPECT_TRUE(fs::exists(folder / "Bob.dat"));
+    ASSERT_TRUE(driver.RunUntil([&] { return !title->panels[kRemovePlayerDialog]->IsShown(); }, 200));
+    EXPECT_FALSE(fs::exists(folder / "Bob.dat"));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(SelectedRow(), -1);
+    remove();
+    EXPECT_EQ(title->currentDialog, nullptr);
 }
 
 TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {

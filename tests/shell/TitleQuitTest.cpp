@@ -47,4 +47,19 @@ TEST(TitleQuitTest, CtrlQSweepsTheDialogInAndReturnEndsTheProgramWhileEscapeStay
     }
 }
 
+TEST(TitleQuitTest, ACloseRequestDuringASweepDropsTheWaitingDialog) {
+    ProgramDriver driver(TestSetOptions());
+    ASSERT_EQ(driver.StartAndSettle(), 0);
+    auto* title = dynamic_cast<TitleScreen*>(driver.CurrentScreen());
+    ASSERT_NE(title, nullptr);
+    driver.TypeControlKey('N');
+    driver.Step(3);
+    ASSERT_NE(title->currentDialog, nullptr);
+    ASSERT_TRUE(title->sweeps[title->currentSweep]->IsPlaying());
+    driver.system().RequestClose(true);
+    EXPECT_TRUE(driver.RunUntil([&] { return !driver.Running(); }, 50));
+    // Under LeakSanitizer the dialog and its font are gone with the title.
+    driver.Shutdown();
+}
+
 }  // namespace

@@ -18,7 +18,9 @@ Rect PrintedArea(const platform::HeadlessPrinter& printer) {
     Rect r{32767, 32767, -32768, -32768};
     bool any = false;
     for (const auto& call : printer.Calls()) {
+        if (call.call == platform::PrinterCall::kStartDocument) any = false;
         if (call.call != platform::PrinterCall::kStretchImage) continue;
+        if (!any) r = Rect{32767, 32767, -32768, -32768};
         any = true;
         r.left = std::min<i16>(r.left, i16(call.x));
         r.top = std::min<i16>(r.top, i16(call.y));

@@ -4,7 +4,8 @@
 #include "engine/core/Geometry.h"
 #include "platform/headless/HeadlessPrinter.h"
 
-// The union of the stretched bands, in device pixels; empty without any.
+// The union of the last document's stretched bands, in device pixels; empty without
+// any.
 Rect PrintedArea(const platform::HeadlessPrinter& printer);
 // The certificate's page in page pixels: the fine-print strip one line of font 57 wide
 // and the printed picture moved right by it. Needs the program running.

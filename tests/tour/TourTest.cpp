@@ -1,11 +1,11 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back (the race and the rhythm
-// played in earnest), the first stand-in's certificate previewed and printed, the
-// hub's door to the title, then Ctrl+Q and Return to end the program; and a restart
-// in the same user folder that finds "Ana" again, plays into the short scene and
-// finds the race's and the rhythm's stored progress. The title, the hub, the
+// and back by its arrow to a hub that welcomes the child back (the sentence, the race
+// and the rhythm played in earnest), the first stand-in's certificate previewed and
+// printed, the hub's door to the title, then Ctrl+Q and Return to end the program; and
+// a restart in the same user folder that finds "Ana" again, plays into the short scene
+// and finds the sentence's, the race's and the rhythm's stored progress. The title, the hub, the
 // activities' frames, the certificate's preview and the quit dialog are compared with
 // golden frames and the printed page with a golden checksum; VINTREL_UPDATE_GOLDEN=1
 // rewrites them. Every lookup that misses must be a need the needs lists mark optional.
@@ -60,6 +60,7 @@
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/tour/RhythmTourLeg.h"
+#include "tests/tour/SentenceTourLeg.h"
 
 namespace {
 
@@ -152,6 +153,8 @@ class Tour {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
                 CaveLeg(i);
+            } else if (kActivityScreenIds[i] == kScreenSentence) {
+                SentenceLeg(i);
             } else {
                 VisitActivity(i);
             }
@@ -385,6 +388,30 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
+    SentenceTourLeg::Checks SentenceChecks() {
+        return {[this](const char* name) { CheckFrame(name); },
+                [this](const platform::PageRaster& page, const char* name) { CheckPageSum(page, name); },
+                [this](const std::string& key) { return HasSaid(key); }};
+    }
+    Point ButtonOf(u16 id) {
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
+                              std::begin(kActivityScreenIds));
+        return Centre(*Hub()->buttons[index]->GetBounds());
+    }
+    void SentenceLeg(u32 index) {
+        SCOPED_TRACE("sentence");
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.FirstVisit(Centre(*Hub()->buttons[index]->GetBounds()));
+        BackToHubFrom(kScreenSentence);
+    }
+    void SentenceAgain() {
+        SCOPED_TRACE("sentence after the restart");
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.AfterRestart(ButtonOf(kScreenSentence));
+        BackToHubFrom(kScreenSentence);
+    }
+
     // The shape puzzle's certificate button, its screen, the preview and the print. Until
     // the puzzle's own leg solves the last puzzle, Ana's progress record is marked all
     // solved, which is when the puzzle screen shows the button.
@@ -536,15 +563,10 @@ class Tour {
         return driver_.CurrentScreen()->backButton;
     }
 
-    // One page, its checksum the golden one; the name's ink where rectangle 3 lies.
-    void CheckPrintedPage(u16 id) {
-        const auto& documents = driver_.system().Printer().Documents();
-        ASSERT_EQ(documents.size(), 1u);
-        ASSERT_EQ(documents[0].pages.size(), 1u);
-        EXPECT_TRUE(documents[0].ended);
-        const platform::PageRaster& page = documents[0].pages[0];
+    // A page's checksum against tests/tour/golden/<name><layout>.crc.
+    void CheckPageSum(const platform::PageRaster& page, const char* name) {
         const u32 sum = CalcCRC32(reinterpret_cast<const u8*>(page.Data()), u32(page.Width() * page.Height() * 4));
-        const std::string path = kGolden + "/CertificatePage" + (is565_ ? "565" : "555") + ".crc";
+        const std::string path = kGolden + "/" + name + (is565_ ? "565" : "555") + ".crc";
         char text[16];
         std::snprintf(text, sizeof text, "%08x\n", sum);
         if (std::getenv("VINTREL_UPDATE_GOLDEN")) {
@@ -556,6 +578,17 @@ class Tour {
             std::getline(in, golden);
             EXPECT_EQ(golden + "\n", text) << path;
         }
+    }
+
+    // The certificate's page, the last printed: its checksum the golden one, the
+    // name's ink where rectangle 3 lies.
+    void CheckPrintedPage(u16 id) {
+        const auto& documents = driver_.system().Printer().Documents();
+        ASSERT_FALSE(documents.empty());
+        ASSERT_EQ(documents.back().pages.size(), 1u);
+        EXPECT_TRUE(documents.back().ended);
+        const platform::PageRaster& page = documents.back().pages[0];
+        CheckPageSum(page, "CertificatePage");
         // Ink on the page's white inside the name's rectangle, moved right by the
         // margin, at the page's scale and place.
         i16 margin = 0;
@@ -599,6 +632,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        SentenceAgain();
         RhythmAfterRestart();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);

@@ -58,3 +58,20 @@ bool HasInk(const platform::PageRaster& page, const Rect& area) {
     }
     return false;
 }
+
+const PrinterFailure kPrinterFailures[6] = {
+    {"no printer", false, platform::PrinterCall::kStartDocument, 0, true},
+    {"start document", true, platform::PrinterCall::kStartDocument, 1, true},
+    {"start page", true, platform::PrinterCall::kStartPage, 1, true},
+    {"end page", true, platform::PrinterCall::kEndPage, 1, true},
+    {"end document", true, platform::PrinterCall::kEndDocument, 1, true},
+    {"stretch", true, platform::PrinterCall::kStartDocument, 0, false},
+};
+
+void SetPrinterFailure(platform::HeadlessPrinter& printer, const PrinterFailure& failure) {
+    auto& config = printer.Config();
+    config.present = failure.present;
+    config.failCall = failure.failCall;
+    config.failAt = failure.failAt;
+    config.canStretch = failure.canStretch;
+}

@@ -14,3 +14,15 @@ Rect CertificatePage(u16 activityId, i16* margin);
 Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed);
 // Whether any pixel inside the device rectangle is other than white.
 bool HasInk(const platform::PageRaster& page, const Rect& area);
+
+// The ways a print can fail on the headless printer: none there, or one call refused.
+struct PrinterFailure {
+    const char* what;
+    bool present;
+    platform::PrinterCall failCall;
+    int failAt;
+    bool canStretch;
+};
+extern const PrinterFailure kPrinterFailures[6];
+// The printer set up to fail so.
+void SetPrinterFailure(platform::HeadlessPrinter& printer, const PrinterFailure& failure);

@@ -21,9 +21,11 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/AppStrings.h"
+#include "game/framework/GlowAnimSprite.h"
 #include "game/framework/PlayerDataFile.h"
 #include "platform/Codes.h"
 #include "platform/headless/HeadlessPrinter.h"
+#include "tests/data/EditedTestSet.h"
 #include "tests/sentence/screen/SentenceScreenRun.h"
 #include "tests/support/PrintedPage.h"
 
@@ -55,6 +57,14 @@ bool Grey(std::uint32_t pixel) {
 // A returning player in the story view of the finished story 0, its lines said.
 struct StoryRun {
     explicit StoryRun(const std::function<void(ProgramDriverOptions&)>& adjust = {}) : run(30, true, 30, adjust) {
+        Start();
+    }
+    // On an edited copy of the test set.
+    explicit StoryRun(const std::string& dataFolder)
+        : run(30, true, 30, [dataFolder](ProgramDriverOptions& options) { options.dataFolder = dataFolder; }) {
+        Start();
+    }
+    void Start() {
         run.Open(PlayerRecords().FirstTime(false).BeenHere(true).Progress(ProgressWithDone({0})).Level(0));
         run.driver.app()->playerFile->Put(FourCC("ABBS"), nullptr, 0);
         run.Settle();
@@ -100,6 +110,9 @@ struct StoryRun {
         EXPECT_EQ(screen->statusItems, nullptr);
         ASSERT_NE(GetAppCursor(), nullptr);
         EXPECT_TRUE(GetAppCursor()->IsShown());
+        // Printing ended the chooser's lines.
+        EXPECT_EQ(screen->voiceState, kVoiceNone);
+        EXPECT_FALSE(screen->glow->IsShown());
         EXPECT_EQ(*screen->pictureSprite->GetBounds(), picture);
         EXPECT_EQ(*screen->previews[0]->GetBounds(), colourBounds);
         EXPECT_EQ(*screen->previews[1]->GetBounds(), blackWhiteBounds);
@@ -193,26 +206,10 @@ TEST(ABScreenPrint, WhileThePagePrintsTheStatusSaysSoAndTheCursorIsHidden) {
 }
 
 TEST(ABScreenPrint, NoPrinterOrARefusedCallShowsItsMessageAndCleansUp) {
-    struct Case {
-        const char* what;
-        bool present;
-        PrinterCall failCall;
-        int failAt;
-        bool canStretch;
-    };
-    for (const Case& c : {Case{"no printer", false, PrinterCall::kStartDocument, 0, true},
-                          Case{"start document", true, PrinterCall::kStartDocument, 1, true},
-                          Case{"start page", true, PrinterCall::kStartPage, 1, true},
-                          Case{"image", true, PrinterCall::kStartDocument, 0, false},
-                          Case{"end page", true, PrinterCall::kEndPage, 1, true},
-                          Case{"end document", true, PrinterCall::kEndDocument, 1, true}}) {
+    for (const PrinterFailure& c : kPrinterFailures) {
         SCOPED_TRACE(c.what);
         StoryRun s;
-        auto& config = s.Printer().Config();
-        config.present = c.present;
-        config.failCall = c.failCall;
-        config.failAt = c.failAt;
-        config.canStretch = c.canStretch;
+        SetPrinterFailure(s.Printer(), c);
         EXPECT_EQ(s.Print(true), AppText(c.present ? 148 : 167));
         s.ExpectCleanedUp();
         if (!c.present) {
@@ -223,6 +220,21 @@ TEST(ABScreenPrint, NoPrinterOrARefusedCallShowsItsMessageAndCleansUp) {
         EXPECT_LE(s.Printer().Documents().size(), 1u);
         for (const auto& d : s.Printer().Documents()) EXPECT_TRUE(d.ended || c.failCall == PrinterCall::kEndDocument);
     }
+}
+
+TEST(ABScreenPrint, APageArtWithoutASizeFailsBeforeAPrinterIsMade) {
+    // An empty bitmap in place of the colour page art.
+    EditedTestSet set("Demo.dat", [](const std::string& type, const std::string& name, std::vector<u8>& data) {
+        if (type == "BMPC" && name == "AB_Printout.bmc") data.clear();
+        return true;
+    });
+    StoryRun s(set.folder);
+    EXPECT_EQ(s.Print(true), AppText(148));
+    EXPECT_EQ(s.Printer().DevicesCreated(), 0);
+    s.ExpectCleanedUp();
+    // The one miss is the emptied page art's.
+    EXPECT_EQ(s.run.log.misses, std::vector<std::string>{"BMPC AB_Printout.bmc"});
+    s.run.log.misses.clear();
 }
 
 }  // namespace

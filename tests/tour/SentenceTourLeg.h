@@ -25,9 +25,9 @@
 class SentenceTourLeg {
   public:
     struct Checks {
-        std::function<void(const char*)> frame;                              // a golden frame
-        std::function<void(const platform::PageRaster&, const char*)> page;  // a golden page sum
-        std::function<bool(const std::string&)> said;                        // a voice key asked for
+        std::function<void(const char*)> frame;        // a golden frame
+        std::function<void(const char*)> page;         // the last page's golden sum
+        std::function<bool(const std::string&)> said;  // a voice key asked for
     };
 
     SentenceTourLeg(ProgramDriver& driver, Checks checks)
@@ -132,7 +132,7 @@ class SentenceTourLeg {
         ASSERT_EQ(documents.size(), before + 1);
         EXPECT_TRUE(documents.back().ended);
         ASSERT_EQ(documents.back().pages.size(), 1u);
-        checks_.page(documents.back().pages[0], "SentencePage");
+        checks_.page("SentencePage");
         EXPECT_FALSE(s->chooserBackground->IsShown());
     }
 

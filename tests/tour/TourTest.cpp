@@ -55,8 +55,10 @@
 #include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LegReport.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ModalPassApp.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/tour/RhythmTourLeg.h"
@@ -120,6 +122,7 @@ class Tour {
     }
 
     void Run() {
+        legs_.Begin("title and hub");
         ASSERT_EQ(driver_.Start(), 0);
         // The logo's close-up and its line, watched whole.
         gRandomSeed = SeedForLogoVariant(2);
@@ -148,6 +151,7 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
+            legs_.Begin(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
@@ -156,10 +160,14 @@ class Tour {
                 VisitActivity(i);
             }
         }
+        legs_.Begin("certificate");
         CertificateLeg();
+        legs_.Begin("quit");
         ExitToTitle();
         Quit();
+        legs_.Begin("restart");
         Restart();
+        legs_.End();
     }
 
   private:
@@ -633,6 +641,7 @@ class Tour {
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
+    LegReport legs_{[this] { return driver_.Place(); }};
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
@@ -642,6 +651,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         tour.Run();
         tour.CheckMisses();
     }
+    PrintPeakResidentMemory("the tour", 64);
 }
 
 }  // namespace

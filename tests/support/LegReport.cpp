@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iomanip>
 
 #include "game/framework/Screen.h"
 
@@ -44,7 +45,7 @@ void LegReport::End() {
     std::string file = "stopped-" + std::to_string(++stops_) + "-";
     for (char c : leg) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
     const std::string kept = KeepFailedFrame(file, place.picture);
-    ADD_FAILURE() << "the " << leg << " leg stopped at frame " << place.frame << " (" << place.seconds
-                  << " s on the program's clock, on screen " << place.screenId << "); the frame is kept as "
-                  << (kept.empty() ? "nothing" : kept);
+    ADD_FAILURE() << "the " << leg << " leg failed; it stopped at frame " << place.frame << " (" << std::fixed
+                  << std::setprecision(2) << place.seconds << " s on the program's clock, on screen " << place.screenId
+                  << "); the frame is kept as " << (kept.empty() ? "nothing" : kept);
 }

@@ -40,8 +40,9 @@ TEST_F(LegReportTest, OnlyALegThatFailedIsNamedWithItsFrameAndItsFrameKept) {
     legs.Begin("title");
     legs.Begin(ActivityLegName(41));
     ++failures;
-    EXPECT_NONFATAL_FAILURE(legs.Begin("quit"),
-                            "the race leg stopped at frame 1234 (56.5 s on the program's clock, on screen 41)");
+    EXPECT_NONFATAL_FAILURE(
+        legs.Begin("quit"),
+        "the race leg failed; it stopped at frame 1234 (56.50 s on the program's clock, on screen 41)");
     EXPECT_EQ(KeptPictures(), 1u);
     // The quit passed, and a leg ended twice is reported once.
     legs.End();
@@ -57,7 +58,7 @@ TEST_F(LegReportTest, ALegLeftEarlyIsReportedWhenTheReportGoes) {
             legs.Begin("cave");
             ++failures;
         },
-        "the cave leg stopped at frame 1234");
+        "the cave leg failed; it stopped at frame 1234");
 }
 
 TEST_F(LegReportTest, AFailedGoldenFrameIsKeptBesideTheGoldenPicture) {

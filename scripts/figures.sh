@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The whole program's figures in one run, each beside its goal: the start-up to the
 # title, the busiest frame of the hub and of every activity as a share of its budget
-# (from vintrel_bench), and the tour's peak resident memory. Usage:
+# (from vintrel_bench), the tour's peak resident memory, and the time the data tool
+# takes to write the silent test set and the spoken set (silent again when espeak-ng
+# is missing), each into a scratch folder removed afterwards. Usage:
 #   scripts/figures.sh [BUILD]        (BUILD defaults to build; `make figures`)
-# The data build prints its own stage times when the data sets are written.
 set -euo pipefail
 build=${1:-build}
 bench=$build/bench/vintrel_bench
 tour=$build/tests/tour/vintrel_tour_tests
-for exe in "$bench" "$tour"; do
+data=$build/tools/data/vintrel-data
+for exe in "$bench" "$tour" "$data"; do
   [[ -x $exe ]] || { echo "figures: $exe is missing: build first (make build)" >&2; exit 1; }
 done
 json=$(mktemp /tmp/vintrel-figures-XXXXXX.json)
-trap 'rm -f "$json"' EXIT
+sets=$(mktemp -d /tmp/vintrel-figures-XXXXXX)
+trap 'rm -f "$json"; rm -rf "$sets"' EXIT
 
 # name, the counter it reports, the counter's scale to a share, goal as a share, budget
 figures='BM_ProgramStartToTitle budget_share 1 1.00 3_frames_(250_ms)
@@ -54,5 +57,11 @@ awk -v table="$figures" '
     }
   }' "$json"
 
-echo "Peak resident memory over the tour:"
+echo "Memory:"
 "$tour" --gtest_filter='TourTest.*' 2>&1 | grep -E '^peak resident' | sed 's/^/  /' || echo "  the tour printed no figure"
+
+echo "Data generation:"
+for voices in silent auto; do
+  "$data" --out "$sets/$voices" --voices "$voices" 2>&1 | grep -E ' set ' | sed 's/^/  /' || echo "  the $voices set failed"
+  rm -rf "${sets:?}/$voices"
+done

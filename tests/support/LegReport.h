@@ -37,6 +37,22 @@ class LegReport {
     // Ends the current leg, reporting it if it failed.
     void End();
 
+    // A leg that ends with the scope holding it.
+    class Scope {
+      public:
+        explicit Scope(LegReport& report) : report_(report) {}
+        ~Scope() { report_.End(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        LegReport& report_;
+    };
+    [[nodiscard]] Scope Leg(const std::string& leg) {
+        Begin(leg);
+        return Scope(*this);
+    }
+
   private:
     std::function<RunPlace()> where_;
     std::function<int()> failures_;

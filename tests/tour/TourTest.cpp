@@ -151,7 +151,7 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
-            legs_.Begin(ActivityLegName(kActivityScreenIds[i]));
+            const auto leg = legs_.Leg(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
@@ -160,14 +160,10 @@ class Tour {
                 VisitActivity(i);
             }
         }
-        legs_.Begin("certificate");
         CertificateLeg();
-        legs_.Begin("quit");
         ExitToTitle();
         Quit();
-        legs_.Begin("restart");
         Restart();
-        legs_.End();
     }
 
   private:
@@ -575,6 +571,7 @@ class Tour {
     }
 
     void ExitToTitle() {
+        legs_.Begin("quit");
         ASSERT_NE(LoadedHub(), nullptr);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         const Point door = Centre(*Hub()->exitButton->GetBounds());
@@ -586,6 +583,7 @@ class Tour {
     // The program again in the same user folder: "Ana" is listed and selected, her
     // file unchanged, and play goes through the short scene to the return line.
     void Restart() {
+        legs_.Begin("restart");
         const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
         ASSERT_FALSE(saved.empty());
         driver_.Shutdown();

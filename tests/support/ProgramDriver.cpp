@@ -123,6 +123,8 @@ u16 ProgramDriver::ScreenId() const {
     return screen ? screen->GetScreenId() : 0xFFFF;
 }
 
+RunPlace ProgramDriver::Place() const { return RunPlace{passes_, system_.Now() / 1000.0, ScreenId(), FramePicture()}; }
+
 void ProgramDriver::TypeControlKey(char letter) {
     system_.PressKey(platform::kVkControl);
     system_.TypeKey(std::uint32_t(letter));
@@ -161,8 +163,6 @@ bool ProgramDriver::MatchGoldenFrame(const std::string& path, const Rect* area) 
     if (compared && DiffersFromGolden(drawn, path)) KeepFailedComparison(path, drawn);
     return compared;
 }
-
-RunPlace ProgramDriver::Place() const { return RunPlace{passes_, system_.Now() / 1000.0, ScreenId(), FramePicture()}; }
 
 void ProgramDriver::MakePlayerCurrent(const char* name) {
     delete app_->playerFile;

@@ -7,9 +7,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/MemAllocator.h"

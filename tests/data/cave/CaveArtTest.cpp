@@ -73,7 +73,9 @@ TEST_F(CaveArtTest, TheEntranceDoorsLeaveTheCaveMouthFreeAndKeepTheirPartsInThei
         ASSERT_EQ(lights.size(), 10u);
         for (u32 l = 0; l < lights.size(); ++l) {
             parts.push_back({"light " + std::to_string(l), lights[l]});
-            if (l > 0) EXPECT_GE(lights[l].left, lights[l - 1].right) << c << ": light l stands right of light l - 1";
+            if (l > 0) {
+                EXPECT_GE(lights[l].left, lights[l - 1].right) << c << ": light l stands right of light l - 1";
+            }
         }
         for (const auto& [what, r] : parts) {
             SCOPED_TRACE(c + " " + what + " " + Show(r));
@@ -85,6 +87,22 @@ TEST_F(CaveArtTest, TheEntranceDoorsLeaveTheCaveMouthFreeAndKeepTheirPartsInThei
         EXPECT_TRUE(glow.left >= door.left && glow.right <= door.right && glow.bottom <= lights[0].top)
             << "top glow " << d << " " << Show(glow);
     }
+}
+
+// The entrance's introduction points at the doors and their lights, the maze's at
+// the clue list, then the compass and the map.
+TEST_F(CaveArtTest, TheIntroGlowsRingWhatTheirLinesPointAt) {
+    const std::vector<Rect> glows = Frames("CV_Intro_Glows.amc");
+    ASSERT_EQ(glows.size(), 3u);
+    for (int d = 0; d < 4; ++d) {
+        const std::string c = kColours[d];
+        std::vector<Rect> parts = Frames("CV_Ent_" + c + "_lit.amc");
+        parts.push_back(Frames("CV_Ent_Door" + std::to_string(d + 1) + ".amc")[0]);
+        for (const Rect& r : parts) EXPECT_TRUE(Inside(r, glows[0])) << c << " " << Show(r);
+    }
+    EXPECT_TRUE(Inside(Rect{8, 117, 135, 405}, glows[1])) << "the clue list";
+    EXPECT_TRUE(Inside(Rect{482, 33, 612, 202}, glows[2])) << "the compass";
+    EXPECT_TRUE(Inside(Rect{505, 185, 626, 402}, glows[2])) << "the map";
 }
 
 TEST_F(CaveArtTest, TheSelectedMarkRingsTheChosenDoorsSelector) {

@@ -59,6 +59,20 @@ Rect DepthRect(int depth) {
     return Scaled(kWindow, kScale[depth]);
 }
 
+// The entrance's doors stand two each side of the cave mouth: a press on the mouth
+// enters the cave only where no door lies over it.
+const Rect kCaveMouth{250, 200, 370, 405};
+constexpr i16 kEntranceDoorLeft[4] = {10, 130, 380, 500};
+constexpr i16 kEntranceDoorWidth = 110;
+
+Rect EntranceDoor(int d) { return {kEntranceDoorLeft[d], 130, i16(kEntranceDoorLeft[d] + kEntranceDoorWidth), 300}; }
+
+// A place within door d, from its left edge.
+Rect InDoor(int d, i16 left, i16 top, i16 right, i16 bottom) {
+    const i16 x = kEntranceDoorLeft[d];
+    return {i16(x + left), top, i16(x + right), bottom};
+}
+
 // "CV_Lev_Green.amc" frame 2 is labelled "Lev_Green 2".
 std::string ShortName(const std::string& name, int frame) {
     const size_t from = name.size() > 3 && name[2] == '_' ? 3 : 0;
@@ -350,27 +364,16 @@ void AddVisor(DataBuild& data, CaveArt& art) {
         stairs.push_back({c, 0, 0});
     }
     art.Animation("CV_Map_Stairs.amc", stairs, visor);
+    // The entrance's doors with their lights, then the maze's clue list, and its
+    // compass with the map.
+    const Rect doors{i16(EntranceDoor(0).left - 6), 104, i16(EntranceDoor(3).right + 6), 306};
     std::vector<AnimFrame> glows;
-    for (const Rect& r : {Rect{151, 73, 488, 453}, Rect{8, 117, 135, 405}, Rect{482, 33, 626, 402}}) {
+    for (const Rect& r : {doors, Rect{2, 111, 141, 411}, Rect{476, 27, 632, 408}}) {
         Canvas ring{u32(r.right - r.left), u32(r.bottom - r.top)};
         ring.Glow(ring.Bounds(), {kRamp, u8(kRamp + 1), u8(kRamp + 2), u8(kRamp + 3)});
         glows.push_back({ring, r.left, r.top});
     }
     art.Animation("CV_Intro_Glows.amc", glows, visor);
-}
-
-// The entrance's doors stand two each side of the cave mouth: a press on the mouth
-// enters the cave only where no door lies over it.
-const Rect kCaveMouth{250, 200, 370, 405};
-constexpr i16 kEntranceDoorLeft[4] = {10, 130, 380, 500};
-constexpr i16 kEntranceDoorWidth = 110;
-
-Rect EntranceDoor(int d) { return {kEntranceDoorLeft[d], 130, i16(kEntranceDoorLeft[d] + kEntranceDoorWidth), 300}; }
-
-// A place within door d, from its left edge.
-Rect InDoor(int d, i16 left, i16 top, i16 right, i16 bottom) {
-    const i16 x = kEntranceDoorLeft[d];
-    return {i16(x + left), top, i16(x + right), bottom};
 }
 
 void AddEntrance(DataBuild& data, CaveArt& art) {

@@ -61,8 +61,10 @@
 #include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LegReport.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ModalPassApp.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
@@ -127,6 +129,7 @@ class Tour {
     }
 
     void Run() {
+        legs_.Begin("title and hub");
         ASSERT_EQ(driver_.Start(), 0);
         // The logo's close-up and its line, watched whole.
         gRandomSeed = SeedForLogoVariant(2);
@@ -155,6 +158,7 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
+            const auto leg = legs_.Leg(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
@@ -728,6 +732,7 @@ class Tour {
     }
 
     void ExitToTitle() {
+        legs_.Begin("quit");
         ASSERT_NE(LoadedHub(), nullptr);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         const Point door = Centre(*Hub()->exitButton->GetBounds());
@@ -739,6 +744,7 @@ class Tour {
     // The program again in the same user folder: "Ana" is listed and selected, her
     // file unchanged, and play goes through the short scene to the return line.
     void Restart() {
+        legs_.Begin("restart");
         const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
         ASSERT_FALSE(saved.empty());
         driver_.Shutdown();
@@ -798,6 +804,7 @@ class Tour {
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
+    LegReport legs_{[this] { return driver_.Place(); }};
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
@@ -807,6 +814,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         tour.Run();
         tour.CheckMisses();
     }
+    PrintPeakResidentMemory("the tour", 64);
 }
 
 }  // namespace

@@ -61,8 +61,10 @@
 #include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LegReport.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ModalPassApp.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
@@ -128,6 +130,7 @@ class Tour {
     }
 
     void Run() {
+        legs_.Begin("title and hub");
         ASSERT_EQ(driver_.Start(), 0);
         // The logo's close-up and its line, watched whole.
         gRandomSeed = SeedForLogoVariant(2);
@@ -156,6 +159,7 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
+            const auto leg = legs_.Leg(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
@@ -754,6 +758,7 @@ class Tour {
     }
 
     void ExitToTitle() {
+        legs_.Begin("quit");
         ASSERT_NE(LoadedHub(), nullptr);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         const Point door = Centre(*Hub()->exitButton->GetBounds());
@@ -765,6 +770,7 @@ class Tour {
     // The program again in the same user folder: "Ana" is listed and selected, her
     // file unchanged, and play goes through the short scene to the return line.
     void Restart() {
+        legs_.Begin("restart");
         const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
         ASSERT_FALSE(saved.empty());
         driver_.Shutdown();
@@ -825,6 +831,7 @@ class Tour {
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
+    LegReport legs_{[this] { return driver_.Place(); }};
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
@@ -834,6 +841,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         tour.Run();
         tour.CheckMisses();
     }
+    PrintPeakResidentMemory("the tour", 64);
 }
 
 }  // namespace

@@ -1,15 +1,15 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back (the race, the rhythm
-// and the shape puzzle played in earnest, a solved picture printed), the hub's door to
-// the title, then Ctrl+Q and Return to end the program; and a restart in the same
-// user folder that finds "Ana" again, plays into the short scene and finds the
-// activities' stored progress, then a second player whose puzzles are all solved
-// previews and prints the puzzle's certificate. The title, the hub, the activities'
-// frames, the certificate's preview and the quit dialog are compared with golden
-// frames and the printed pages with golden checksums; VINTREL_UPDATE_GOLDEN=1 rewrites
-// them. Every lookup that misses must be a need the needs lists mark optional.
+// and back by its arrow to a hub that welcomes the child back (the sentence, the race,
+// the rhythm and the shape puzzle played in earnest, a story and a solved picture
+// printed), the hub's door to the title, then Ctrl+Q and Return to end the program;
+// and a restart in the same user folder that finds "Ana" again, plays into the short
+// scene and finds the activities' stored progress, then a second player whose puzzles
+// are all solved previews and prints the puzzle's certificate. The title, the hub, the
+// activities' frames, the certificate's preview and the quit dialog are compared with
+// golden frames and the printed pages with golden checksums; VINTREL_UPDATE_GOLDEN=1
+// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,13 +61,16 @@
 #include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LegReport.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ModalPassApp.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
 #include "tests/support/TitleDialogRun.h"
 #include "tests/tour/RhythmTourLeg.h"
+#include "tests/tour/SentenceTourLeg.h"
 
 namespace {
 
@@ -128,6 +131,7 @@ class Tour {
     }
 
     void Run() {
+        legs_.Begin("title and hub");
         ASSERT_EQ(driver_.Start(), 0);
         // The logo's close-up and its line, watched whole.
         gRandomSeed = SeedForLogoVariant(2);
@@ -164,10 +168,13 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
+            const auto leg = legs_.Leg(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
                 CaveLeg(i);
+            } else if (kActivityScreenIds[i] == kScreenSentence) {
+                SentenceLeg(i);
             } else {
                 VisitActivity(i);
             }
@@ -418,6 +425,29 @@ class Tour {
         EXPECT_STREQ(Cave()->startButtons[0]->captionText.CStr(), "2");
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+    }
+
+    SentenceTourLeg::Checks SentenceChecks() {
+        return {[this](const char* name) { CheckFrame(name); }, [this](const char* name) { CheckPageChecksum(name); },
+                [this](const std::string& key) { return HasSaid(key); }};
+    }
+    Point ButtonOf(u16 id) {
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
+                              std::begin(kActivityScreenIds));
+        return Centre(*Hub()->buttons[index]->GetBounds());
+    }
+    void SentenceLeg(u32 index) {
+        SCOPED_TRACE("sentence");
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.FirstVisit(Centre(*Hub()->buttons[index]->GetBounds()));
+        BackToHubFrom(kScreenSentence);
+    }
+    void SentenceAgain() {
+        SCOPED_TRACE("sentence after the restart");
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.AfterRestart(ButtonOf(kScreenSentence));
+        BackToHubFrom(kScreenSentence);
     }
 
     TNScreen* Puzzle() { return dynamic_cast<TNScreen*>(driver_.CurrentScreen()); }
@@ -738,6 +768,7 @@ class Tour {
     }
 
     void ExitToTitle() {
+        legs_.Begin("quit");
         ASSERT_NE(LoadedHub(), nullptr);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         const Point door = Centre(*Hub()->exitButton->GetBounds());
@@ -749,6 +780,7 @@ class Tour {
     // The program again in the same user folder: "Ana" is listed and selected, her
     // file unchanged, and play goes through the short scene to the return line.
     void Restart() {
+        legs_.Begin("restart");
         const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
         ASSERT_FALSE(saved.empty());
         driver_.Shutdown();
@@ -770,6 +802,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        SentenceAgain();
         RhythmAfterRestart();
         BackToHubFrom(kScreenRhythm);
         PuzzleAfterRestart();
@@ -809,6 +842,7 @@ class Tour {
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
+    LegReport legs_{[this] { return driver_.Place(); }};
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
@@ -818,6 +852,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         tour.Run();
         tour.CheckMisses();
     }
+    PrintPeakResidentMemory("the tour", 64);
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/display/Display.h"
+#include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/AppDisplay.h"
 #include "engine/sound/SFxSndChannel.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/framework/AlphaDialog.h"
@@ -53,21 +57,42 @@ class TitleOptionsTest : public ::testing::Test {
     ModalPassApp* app = nullptr;
 };
 
-TEST_F(TitleOptionsTest, AVolumeMoveIsHeardAtOnceAndEscapeRestoresTheStoredVolume) {
-    ASSERT_EQ(MasterVolume(), 100);
-    Open();
-    const Rect track = ItemBounds(4);
-    i16 during = MasterVolume();
-    app->onModalPass = [&] { during = std::min(during, MasterVolume()); };
-    ASSERT_TRUE(RunTitleDialog(driver, *title, [&] {
-        driver.Click(track.left + 2, Centre(track).y);
-        driver.TypeKey(platform::kVkEscape);
-    }));
-    app->onModalPass = nullptr;
-    EXPECT_LT(during, 100);
-    EXPECT_TRUE(log.Asked("#3015"));
-    EXPECT_EQ(title->dialogResult, 41u);
-    EXPECT_EQ(MasterVolume(), 100);
+TEST_F(TitleOptionsTest, ASliderMoveActsAtOnceAndEscapeRestoresTheStoredSetting) {
+    struct Case {
+        u32 item;
+        std::function<double()> setting;
+        double stored;  // 'VOLU' 10 as volume 100, 'BRIT' 5 as fade level 1.0
+    };
+    const Case cases[] = {
+        {4, [&] { return double(MasterVolume()); }, 100.0},
+        {5,
+         [] {
+             double level = 0;
+             AppDisplay()->GetFadeLevel(&level);
+             return level;
+         },
+         1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_NEAR(c.setting(), c.stored, 1e-9);
+        Open();
+        const Rect track = ItemBounds(c.item);
+        double during = c.setting();
+        app->onModalPass = [&] { during = std::min(during, c.setting()); };
+        const size_t mark = log.names.size();
+        ASSERT_TRUE(RunTitleDialog(driver, *title, [&] {
+            driver.Click(track.left + 2, Centre(track).y);
+            driver.TypeKey(platform::kVkEscape);
+        }));
+        app->onModalPass = nullptr;
+        EXPECT_LT(during, c.stored);
+        EXPECT_NE(std::find(log.names.begin() + long(mark), log.names.end(), "#3015"), log.names.end());
+        EXPECT_EQ(title->dialogResult, 41u);
+        EXPECT_NEAR(c.setting(), c.stored, 1e-9);
+        // The panel closes before the next dialog can open.
+        ASSERT_TRUE(driver.RunUntil([&] { return !title->panels[kOptionsDialog]->IsShown(); }, 200));
+    }
 }
 
 TEST_F(TitleOptionsTest, AcceptingStoresTheTickedSubtitlesAndTheSlidersValues) {

@@ -3,6 +3,9 @@
 // entry shows the menu at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/Random.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/DrawableSprite.h"
@@ -14,7 +17,10 @@
 #include "game/framework/GlowSprite.h"
 #include "game/framework/Screen.h"
 #include "game/shell/TitleScreen.h"
+#include "platform/PathMap.h"
 #include "tests/shell/ShellTestSupport.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -95,6 +101,37 @@ TEST_F(TitleIntroTest, TenSecondsLaterThePromptsPointAtTheMenuAndEscapeSkipsEach
     driver.TypeKey(platform::kVkEscape);
     driver.Step(3);
     EXPECT_EQ(title->promptStep, 0u);
+}
+
+TEST(TitleIntroPlayersTest, WithAPlayerOnDiskTheThirdPromptPointsAtTheList) {
+    LookupLog log;
+    ProgramDriver driver(TestSetOptions());
+    ASSERT_EQ(driver.Start(), 0);
+    const fs::path bob = platform::MapPath(driver.PlayerFilePath("Bob").c_str());
+    fs::create_directories(bob.parent_path());
+    std::ofstream(bob, std::ios::binary) << "";
+    driver.Step();
+    driver.TypeKey(platform::kVkSpace);
+    driver.Step(2);
+    auto* title = dynamic_cast<TitleScreen*>(driver.CurrentScreen());
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(driver.RunUntil([&] { return title->inputEnabled != 0; }, 1000));
+    EXPECT_TRUE(title->removePlayerButton->IsEnabled());
+    driver.RunFor(10.5);
+    ASSERT_EQ(title->promptStep, 1u);
+    driver.TypeKey(platform::kVkEscape);
+    driver.Step(3);
+    ASSERT_EQ(title->promptStep, 2u);
+    driver.TypeKey(platform::kVkEscape);
+    driver.Step(3);
+    EXPECT_TRUE(log.Asked("TSIntro3"));
+    EXPECT_EQ(title->promptStep, 3u);
+    EXPECT_TRUE(title->promptGlow->IsShown());
+    EXPECT_EQ(title->promptGlow->GetFrame(), 1u);
+    driver.TypeKey(platform::kVkEscape);
+    driver.Step(3);
+    EXPECT_TRUE(log.Asked("TSIntro4"));
+    EXPECT_FALSE(title->promptGlow->IsShown());
 }
 
 TEST_F(TitleIntroTest, OpeningADialogDuringAPromptEndsThePromptsAndTheGlow) {

@@ -252,6 +252,21 @@ TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
     EXPECT_TRUE(RunUntilHub());
     std::vector<u8> options = driver.ReadUserFile("Options");
     EXPECT_NE(std::search(options.begin(), options.end(), std::begin("Ana"), std::end("Ana")), options.end());
+    // Back on the title, as from the hub: Ana's file is saved and closed, the menu is
+    // up at once with Ana selected, and no prompt plays.
+    driver.app()->ReplaceScreen(new TitleScreen, 1);
+    driver.Step(2);
+    title = dynamic_cast<TitleScreen*>(driver.CurrentScreen());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(driver.app()->playerFile, nullptr);
+    EXPECT_NE(title->inputEnabled, 0);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ana"});
+    EXPECT_EQ(SelectedRow(), 0);
+    PlayerDataFile saved("Ana");
+    EXPECT_TRUE(saved.Has(FourCC("DFWK")));
+    EXPECT_TRUE(saved.Has(FourCC("TRFT")));
+    driver.RunFor(11.0);
+    EXPECT_EQ(title->promptStep, 0u);
 }
 
 TEST_F(TitlePlayersTest, InvalidAndTakenNamesAreRefused) {

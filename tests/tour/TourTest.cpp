@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -261,10 +262,13 @@ class Tour {
         return u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenRace) -
                    std::begin(kActivityScreenIds));
     }
-    void IntoRace() {
+    // A seed given here is set just before the press: entering the race draws its
+    // progress from the generator, so the legs before cannot change the race built.
+    void IntoRace(std::optional<u32> seedAtPress = std::nullopt) {
         ASSERT_NE(LoadedHub(), nullptr);
         // Until the power-up shows the buttons, a press on one does nothing.
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->buttons[RaceIndex()]->IsShown(); }));
+        if (seedAtPress) gRandomSeed = *seedAtPress;
         const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
@@ -339,10 +343,10 @@ class Tour {
         SCOPED_TRACE("race");
         ASSERT_EQ(index, RaceIndex());
         PlayerDataFile* file = driver_.app()->playerFile;
-        IntoRace();
+        IntoRace(58);
         ASSERT_TRUE(RaceScene());
-        // The race is built from the generator once the scene ends: seeded here, the draws
-        // of the legs before and of the hub's own timers cannot change it.
+        // The race is built from the generator once the scene ends: seeded again here, the
+        // scene's own draws cannot change it either.
         gRandomSeed = 58;
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
         driver_.RunFor(0.5);

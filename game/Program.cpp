@@ -31,6 +31,8 @@ Screen* MakeActivity() {
 
 void PrepareProgram(const AppSettings& settings) {
     SetAppSettings(settings);
+    // Each run of the program opens on the title's introduction once.
+    TitleScreen::firstEntry = 1;
     InstallEngineServices();
     RegisterScreenMaker(kScreenTitle, MakeStartScreens);
     RegisterScreenMaker(kScreenHub, MakeHub);

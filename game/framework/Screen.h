@@ -10,6 +10,7 @@
 #include "engine/core/Types.h"
 
 class AfcSound;
+class AlphaDialog;
 struct DrawPort;
 struct PaletteEntry;
 class Dialog;
@@ -168,6 +169,9 @@ class Screen : public EventHandler {
     u32 RunDialog(Dialog& dialog);
     // Yes ends the program. True unless the answer was No (41).
     bool ShowQuitDialog();
+    // The quit dialog with its texts, prepared over this screen but not run; the
+    // caller owns it.
+    AlphaDialog* BuildQuitDialog();
     // One button; the answer is not used.
     void ShowMessageDialog(const char* title, const char* message);
     // The message of a nonzero error code from the printing paths.

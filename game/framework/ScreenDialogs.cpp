@@ -114,8 +114,7 @@ void Screen::SetDialogButtonText(Dialog& dialog, u32 itemNumber, u32 stringIndex
     button->captionColour = kDialogCaptionColour;
 }
 
-bool Screen::ShowQuitDialog() {
-    BeginModal(kQuitFont);
+AlphaDialog* Screen::BuildQuitDialog() {
     auto* dialog = new AlphaDialog("TS_Quit.txt", kDialogId, kPictureType, "TS_Quit_BG.bmc");
     PrepareDialog(*dialog);
     SetDialogItemLook(*dialog, 1);
@@ -125,6 +124,12 @@ bool Screen::ShowQuitDialog() {
     SetDialogItemText(*dialog, 3, kStringQuitHeading);
     SetDialogItemText(*dialog, 4, kStringQuitQuestion);
     if (auto* no = dynamic_cast<ImageButton*>(dialog->GetItem(2))) no->captionOffset.x += kNoCaptionShift;
+    return dialog;
+}
+
+bool Screen::ShowQuitDialog() {
+    BeginModal(kQuitFont);
+    AlphaDialog* dialog = BuildQuitDialog();
     const u32 answer = RunDialog(*dialog);
     delete dialog;
     EndModal(kQuitFont);

@@ -8,7 +8,6 @@
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsFile.h"
-#include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/Platform.h"
@@ -84,8 +83,8 @@ PlayerDataFile* TitleScreen::CreatePlayer(const char* name) {
     auto* file = new PlayerDataFile(name);
     const u8 captions = 0;
     file->Put(FourCC("SUBT"), &captions, 1);
-    const u32 level = 0;
-    for (u32 key : kNewPlayerKeys) file->Put(key, &level, 4);
+    const u8 level[4] = {};
+    for (u32 key : kNewPlayerKeys) file->Put(key, level, sizeof level);
     return file;
 }
 
@@ -117,11 +116,12 @@ void TitleScreen::StartPlay(u8 newPlayer) {
     if (app->playerFile) {
         for (u32 key : kFirstTimeFlags) app->playerFile->Put(key, nullptr, 0);
     }
+    StopIntroVoice();
     DisableInput();
     HideCursorAndStopHelp();
     startFlag = newPlayer;
+    StartExit();
     RememberLastPlayer();
-    app->ReplaceScreen(new ActivitySelectScreen(kScreenTitle, 0), 0);
 }
 
 void TitleScreen::RememberLastPlayer() {

@@ -18,6 +18,7 @@
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/shell/HubTestSupport.h"
+#include "tests/shell/ShellTestSupport.h"
 
 namespace {
 
@@ -50,10 +51,16 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
         SCOPED_TRACE(is565);
         HubRun run(TestSetOptions(is565));
         ProgramDriver& d = run.driver;
+        d.TypeKey(platform::kVkReturn);
+        d.Step();
+        auto* title = dynamic_cast<TitleScreen*>(d.CurrentScreen());
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(RunTitleDialog(d, *title, [&] {
+            d.system().TypeText("Ana");
+            d.TypeKey(platform::kVkReturn);
+        }));
+        // The hub's own draws start here, whatever the title's sweep drew.
         gRandomSeed = 33;
-        d.TypeKey(platform::kVkReturn);
-        d.system().TypeText("Ana");
-        d.TypeKey(platform::kVkReturn);
         ASSERT_TRUE(d.RunUntil([&] { return Scene(d) != nullptr; }));
         run.hub = dynamic_cast<ActivitySelectScreen*>(d.app()->stackedScreens[0]);
         ASSERT_NE(run.hub, nullptr);

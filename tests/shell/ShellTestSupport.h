@@ -8,6 +8,7 @@
 #include "engine/core/Types.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/TitleDialogRun.h"
 
 // Every resource name and voice key asked for, in order, while it is installed.
 class LookupLog : public LookupObserver {

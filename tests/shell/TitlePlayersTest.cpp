@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Types.h"
+#include "engine/drawables/AnimSprite.h"
+#include "engine/drawables/Caption.h"
 #include "engine/drawables/EditText.h"
 #include "engine/drawables/ScrollBar.h"
+#include "game/framework/AlphaDialog.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsFile.h"
@@ -21,6 +25,7 @@
 #include "game/shell/TitleScreen.h"
 #include "platform/PathMap.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/shell/ShellTestSupport.h"
 #include "tests/support/ProgramDriver.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +79,11 @@ class TitlePlayersTest : public ::testing::Test {
     int SelectedRow() {
         u32 row = 0;
         return title->playerList->FindSelected(&row) ? int(row) : -1;
+    }
+
+    // The ship flies out and the logo dissolves before the hub comes.
+    bool RunUntilHub() {
+        return driver.RunUntil([this] { return driver.ScreenId() == kScreenHub; }, 1000);
     }
 
     ProgramDriver driver{OnTheTestSet()};
@@ -165,8 +175,47 @@ TEST_F(TitlePlayersTest, StartingPlayPutsTheFlagsAndRemembersThePlayer) {
     ASSERT_EQ(driver.app()->options->Get(kLastPlayerKey, stored, kLastPlayerSize), 0);
     char expected[kLastPlayerSize] = "Ana";
     EXPECT_EQ(std::memcmp(stored, expected, kLastPlayerSize), 0);
-    driver.Step(3);
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    EXPECT_TRUE(RunUntilHub());
+}
+
+TEST_F(TitlePlayersTest, ANewPlayersFailedSaveBeepsOnceAndPlayStillStarts) {
+    // A folder in the file's place: the saved file cannot take its name.
+    fs::create_directories(folder / "Ana.dat" / "kept");
+    const size_t beeps = driver.system().Beeps().size();
+    title->FinishNewPlayer("Ana");
+    EXPECT_EQ(driver.system().Beeps().size(), beeps + 1);
+    ASSERT_NE(driver.app()->playerFile, nullptr);
+    title->StartPlay(1);
+    EXPECT_TRUE(RunUntilHub());
+}
+
+TEST_F(TitlePlayersTest, RemovePlayerAsksByNameDeletesTheFileAndThenHasNothingToRemove) {
+    AddFile("Bob.dat");
+    title->FillPlayerList();
+    auto remove = [&] {
+        Event press = MakeEvent(title, nullptr, kTitleRemovePlayerItem);
+        EXPECT_TRUE(title->HandleEvent(&press));
+    };
+    remove();
+    ASSERT_NE(title->currentDialog, nullptr);
+    EXPECT_EQ(title->dialogKind, kRemovePlayerDialog);
+    EXPECT_GE(title->currentSweep, 4u);  // from the right
+    auto* question = dynamic_cast<Caption*>(title->currentDialog->GetItem(6));
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(std::string(question->Text().CStr()).find("Bob"), std::string::npos);
+    EXPECT_EQ(std::string(question->Text().CStr()).find("^0"), std::string::npos);
+    const Rect* yes = title->currentDialog->GetItem(4)->GetBounds();
+    ASSERT_TRUE(RunTitleDialog(driver, *title,
+                               [&] { driver.Click((yes->left + yes->right) / 2, (yes->top + yes->bottom) / 2); }));
+    EXPECT_EQ(title->dialogResult, 40u);
+    // The file goes once the panel has closed.
+    EXPECT_TRUE(fs::exists(folder / "Bob.dat"));
+    ASSERT_TRUE(driver.RunUntil([&] { return !title->panels[kRemovePlayerDialog]->IsShown(); }, 200));
+    EXPECT_FALSE(fs::exists(folder / "Bob.dat"));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(SelectedRow(), -1);
+    remove();
+    EXPECT_EQ(title->currentDialog, nullptr);
 }
 
 TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {
@@ -176,7 +225,7 @@ TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {
     driver.Step(3);
     ASSERT_NE(driver.app()->playerFile, nullptr);
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Bob");
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    EXPECT_TRUE(RunUntilHub());
 }
 
 }  // namespace
@@ -187,20 +236,37 @@ TEST_F(TitlePlayersTest, NewPlayerTakesAValidNameAndStartsPlay) {
     // Return with nobody on disk asks for a name; "." is refused by the field and
     // Return does nothing while the name is empty.
     driver.TypeKey(platform::kVkReturn);
-    driver.system().TypeText(".");
-    driver.TypeKey(platform::kVkReturn);
-    driver.system().TypeText("Ana");
-    driver.TypeKey(platform::kVkReturn);
     driver.Step();
+    ASSERT_TRUE(RunTitleDialog(driver, *title, [&] {
+        driver.system().TypeText(".");
+        driver.TypeKey(platform::kVkReturn);
+        driver.system().TypeText("Ana");
+        driver.TypeKey(platform::kVkReturn);
+    }));
     EXPECT_EQ(driver.app()->modalDepth, 0);
     EXPECT_TRUE(fs::exists(folder / "Ana.dat"));
     ASSERT_NE(driver.app()->playerFile, nullptr);
     EXPECT_STREQ(driver.app()->playerFile->GetName().CStr(), "Ana");
-    EXPECT_EQ(title->startFlag, 1);
-    driver.Step(3);
-    EXPECT_EQ(driver.ScreenId(), kScreenHub);
+    // The panel closes before play starts.
+    ASSERT_TRUE(driver.RunUntil([&] { return title->startFlag == 1; }, 1000));
+    EXPECT_TRUE(RunUntilHub());
     std::vector<u8> options = driver.ReadUserFile("Options");
     EXPECT_NE(std::search(options.begin(), options.end(), std::begin("Ana"), std::end("Ana")), options.end());
+    // Back on the title, as from the hub: Ana's file is saved and closed, the menu is
+    // up at once with Ana selected, and no prompt plays.
+    driver.app()->ReplaceScreen(new TitleScreen, 1);
+    driver.Step(2);
+    title = dynamic_cast<TitleScreen*>(driver.CurrentScreen());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(driver.app()->playerFile, nullptr);
+    EXPECT_NE(title->inputEnabled, 0);
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Ana"});
+    EXPECT_EQ(SelectedRow(), 0);
+    PlayerDataFile saved("Ana");
+    EXPECT_TRUE(saved.Has(FourCC("DFWK")));
+    EXPECT_TRUE(saved.Has(FourCC("TRFT")));
+    driver.RunFor(11.0);
+    EXPECT_EQ(title->promptStep, 0u);
 }
 
 TEST_F(TitlePlayersTest, InvalidAndTakenNamesAreRefused) {

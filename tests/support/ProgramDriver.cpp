@@ -10,11 +10,13 @@
 #include "engine/core/MemAllocator.h"
 #include "engine/core/WindowProc.h"
 #include "engine/display/DisplayWindow.h"
+#include "engine/sound/SoundChannelManager.h"
 #include "game/Program.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/Screen.h"
 #include "game/framework/ScreenMakers.h"
+#include "game/shell/TitleScreen.h"
 #include "tests/drawables/GoldenPicture.h"
 #include "tests/support/FailedFrames.h"
 
@@ -73,8 +75,13 @@ i16 ProgramDriver::StartAndSettle() {
     if (result != 0) return result;
     // The logo waits for a key where the data lack its animation.
     Step();
+    // The title opens as it does back from the hub, on its menu with input on: its
+    // once-a-run introduction never ends where the data lack its art.
+    TitleScreen::firstEntry = 0;
     TypeKey(platform::kVkSpace);
     Step(2);
+    // The screen a test brings in starts from silence, with every channel free.
+    CutMusic();
     return result;
 }
 
@@ -162,6 +169,12 @@ bool ProgramDriver::MatchGoldenFrame(const std::string& path, const Rect* area) 
     const bool compared = MatchGoldenPicture(drawn, path);
     if (compared && DiffersFromGolden(drawn, path)) KeepFailedComparison(path, drawn);
     return compared;
+}
+
+void ProgramDriver::CutMusic() {
+    const u16 playing = app_->musicId;
+    app_->StopMusic();
+    if (playing != 0 && app_->soundChannels) app_->soundChannels->ReleaseSound(playing);
 }
 
 void ProgramDriver::MakePlayerCurrent(const char* name) {

@@ -57,7 +57,8 @@ class ProgramDriver {
     // PrepareProgram and App::Init; the start-up's result. A failed start leaves no App.
     i16 Start();
     // Start, then the passes that bring the first screen after the logo, which a key
-    // ends.
+    // ends: the title's menu, as after a visit to the hub (no introduction), with its
+    // music cut.
     i16 StartAndSettle();
     // Passes of the main loop; each moves the clock by stepMs first.
     void Step(int passes = 1);
@@ -96,6 +97,8 @@ class ProgramDriver {
     // current screen is replaced (no fade) with a new screen of that id, entered by the
     // next pass.
     void MakePlayerCurrent(const char* name);
+    // The music playing now stopped and its channel freed at once, no piece fading out.
+    void CutMusic();
     void ReplaceScreenWith(u16 id);
 
     const std::string& UserFolder() const { return userFolder_; }

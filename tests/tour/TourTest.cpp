@@ -69,6 +69,7 @@
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
+#include "tests/support/TitleDialogRun.h"
 #include "tests/tour/RhythmTourLeg.h"
 #include "tests/tour/SentenceTourLeg.h"
 
@@ -140,13 +141,21 @@ class Tour {
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->variant, 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return Title() != nullptr; }));
+        // The introduction: the stars alone, then the ship and the flair bring the menu.
+        EXPECT_EQ(Title()->inputEnabled, 0);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Title()->inputEnabled != 0; }, 2000));
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         driver_.RunFor(1.0);
         CheckFrame("TitleMenu");
-        // Nobody plays yet: Return asks for a name, and "Ana" starts play.
+        // Nobody plays yet: Return asks for a name, and "Ana" starts play. The title's
+        // sweep draws from here.
+        gRandomSeed = 31;
         driver_.TypeKey(platform::kVkReturn);
-        driver_.system().TypeText("Ana");
-        driver_.TypeKey(platform::kVkReturn);
+        driver_.Step();
+        ASSERT_TRUE(RunTitleDialog(driver_, *Title(), [&] {
+            driver_.system().TypeText("Ana");
+            driver_.TypeKey(platform::kVkReturn);
+        }));
         // The first visit: the whole scene, then the power-up and Telvo's tour.
         ASSERT_TRUE(driver_.RunUntil([&] { return Scene() != nullptr; }));
         EXPECT_EQ(Scene()->fullIntro, 1);
@@ -561,8 +570,9 @@ class Tour {
             driver_.system().TypeText(name);
             driver_.TypeKey(platform::kVkReturn);
         };
+        // The name is typed once the dialog's sweep and panel have brought it in.
         driver_.TypeControlKey('N');
-        driver_.Step();
+        EXPECT_TRUE(driver_.RunUntil([&] { return typed && driver_.app()->modalDepth == 0; }, 2000));
         app_->onModalPass = nullptr;
         ASSERT_TRUE(typed);
         ASSERT_STREQ(driver_.app()->playerFile->GetName().CStr(), name);
@@ -816,8 +826,9 @@ class Tour {
             CheckFrame("QuitDialog");
             driver_.TypeKey(platform::kVkReturn);
         };
+        // The title sweeps its quit dialog in before it asks.
         driver_.TypeControlKey('Q');
-        driver_.Step();
+        EXPECT_TRUE(driver_.RunUntil([&] { return !driver_.Running(); }, 2000));
         EXPECT_GE(passes, 20);
         EXPECT_FALSE(driver_.Running());
         app_->onModalPass = nullptr;

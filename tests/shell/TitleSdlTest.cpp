@@ -1,7 +1,10 @@
-// The program on the SDL backend under its offscreen and dummy drivers, in real time:
-// the start-up reaches the title stand-in, Ctrl+Q asks with the quit dialog and Return
-// answers Yes, which ends the main loop.
+// The program on the SDL backend under its offscreen and dummy drivers, in real time,
+// on the test set: the logo plays until a key ends it, the title's introduction brings
+// the menu, Ctrl+Q sweeps the quit dialog in and Return answers Yes, which ends the
+// main loop.
 #include <SDL.h>
+
+#include <chrono>
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/MemAllocator.h"
@@ -12,15 +15,16 @@
 #include "game/shell/LogoScreen.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "tests/framework/ProgramFixtures.h"
+#include "tests/data/DataSetFixture.h"
 #include "tests/platform/SdlFixture.h"
+#include "tests/support/ModalPassApp.h"
 
 namespace {
 
-class ProgramSdlTest : public ::testing::Test {
+class TitleSdlTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { sdl_test::UseHeadlessSdlDrivers(); }
-    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod = KMOD_LCTRL) {
+    void PushKey(bool down, SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = sdl->Screen().SdlWindowId();
@@ -30,9 +34,14 @@ class ProgramSdlTest : public ::testing::Test {
         e.key.keysym.mod = mod;
         ASSERT_EQ(SDL_PushEvent(&e), 1);
     }
-    // Passes in real time until the condition holds, for some ten seconds at most.
+    void PressKey(SDL_Scancode scancode, SDL_Keycode keycode) {
+        PushKey(true, scancode, keycode);
+        PushKey(false, scancode, keycode);
+    }
+    // Passes in real time until the condition holds, for half a minute at most.
     bool RunUntil(App& app, const std::function<bool()>& condition) {
-        for (int pass = 0; pass < 10000 && app.running; ++pass) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (app.running && std::chrono::steady_clock::now() < end) {
             if (condition()) return true;
             app.Idle();
             SDL_Delay(1);  // the test's own pause; the program's loop never waits
@@ -43,7 +52,7 @@ class ProgramSdlTest : public ::testing::Test {
     std::unique_ptr<platform::SdlPlatform> sdl;
 };
 
-TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQThenReturnEndsIt) {
+TEST_F(TitleSdlTest, TheLogoThenTheTitleWhoseQuitDialogEndsTheProgram) {
     sdl_test::TempFolder user, locks;
     std::string error;
     sdl = platform::SdlPlatform::Create(platform::SdlOptions{}, &error);
@@ -54,25 +63,31 @@ TEST_F(ProgramSdlTest, TheStartUpReachesTheTitleAndControlQThenReturnEndsIt) {
     gMarkerWindow = platform::kNoWindow;
     AppSettings settings;
     settings.userFolder = user.Path();
-    settings.dataFolder = ProgramDriver::FixtureFolder();
+    settings.dataFolder = TestSetFolder();
     settings.fixedFrameRates = true;
     settings.renderFrameRate = settings.blendFrameRate = 30;
     PrepareProgram(settings);
-    auto* app = new App;
+    auto* app = new ModalPassApp;
     ASSERT_EQ(app->Init(nullptr), 0);
-    // A key ends the logo.
+    auto title = [app] { return dynamic_cast<TitleScreen*>(app->currentScreen); };
     EXPECT_TRUE(RunUntil(*app, [app] { return dynamic_cast<LogoScreen*>(app->currentScreen) != nullptr; }));
-    PushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
-    PushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
-    EXPECT_TRUE(RunUntil(*app, [app] { return dynamic_cast<TitleScreen*>(app->currentScreen) != nullptr; }));
-    PushKey(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
-    PushKey(true, SDL_SCANCODE_Q, SDLK_q);
-    PushKey(false, SDL_SCANCODE_Q, SDLK_q);
-    PushKey(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL);
-    // The dialog's first pass takes the answer.
-    PushKey(true, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
-    PushKey(false, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
+    // A key ends the logo.
+    PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    ASSERT_TRUE(RunUntil(*app, [&] { return title() != nullptr; }));
+    ASSERT_TRUE(RunUntil(*app, [&] { return title() && title()->inputEnabled != 0; }));
+    // The quit dialog comes after its sweep and panel; the answer waits for it.
+    bool answered = false;
+    app->onModalPass = [&] {
+        if (answered) return;
+        answered = true;
+        PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    };
+    PushKey(true, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL);
+    PushKey(true, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL);
+    PushKey(false, SDL_SCANCODE_Q, SDLK_q, KMOD_LCTRL);
+    PushKey(false, SDL_SCANCODE_LCTRL, SDLK_LCTRL, KMOD_LCTRL);
     EXPECT_TRUE(RunUntil(*app, [app] { return app->running == 0; }));
+    EXPECT_TRUE(answered);
     delete app;
     gDefaultAllocator = nullptr;
     ClearScreenMakers();

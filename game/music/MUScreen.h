@@ -50,6 +50,11 @@ constexpr u16 kLastKeyLayer = 1299;
 
 // The screen's voice states that this part of the screen acts on.
 constexpr u32 kVoiceIntro = 5;
+constexpr u32 kVoiceIndexHint = 9;
+constexpr u32 kVoiceScaleIntro = 12;
+constexpr u32 kVoiceRequestIntro = 13;
+constexpr u32 kVoiceSolvedIntro = 17;
+constexpr u32 kVoiceFreeIntro = 22;
 constexpr u32 kVoiceReturn = 33;
 constexpr u32 kVoiceLeave = 34;
 
@@ -175,6 +180,10 @@ class MUScreen : public Screen, public MusicHost {
     void VoiceDone(const Event& event);
     // An introduction cut short is not heard again.
     void CommitIntroFlags() override;
+    // A sub-screen's introduction on its first visit; Scale without one starts its request.
+    void SayFirstVisitLine();
+    // Event 107: the Index page's hint again, unless the child is busy with help or a line.
+    void OnHintTimer();
 
     // The host side of the keyboard and the recorder.
     EventHandler* Handler() override { return this; }
@@ -272,6 +281,8 @@ class MUScreen : public Screen, public MusicHost {
     u8 solved[kThumbSlots] = {};
     u8 novice = 0;
     u8 indexHintsOn = 0;
+    u8 hintPending = 0;  // the hint runs on through its two further lines
+    u16 hintTimerId = 0;
     SoundFkt* ambience = nullptr;                  // owned
     MUEstablishScreen* establishScreen = nullptr;  // owned while pushed
     KeyMap* keyMap = nullptr;                      // owned
@@ -311,6 +322,15 @@ class MUScreen : public Screen, public MusicHost {
     void BackPressed();
     void LeaveForHub();
     void StopGlows();
+    // The introductions' lines (MUScreenVoice.cpp): at a place, or the standard slot
+    // without one; at the intro glow.
+    void FollowLine(u32 ended);
+    void SayIntro(u32 state, const char* key, const Rect* place);
+    void SayGlowIntro(u32 state, const char* key);
+    void SayIndexHint();
+    void StartIntroGlow(u32 frame);
+    void ShowIntroGlowFrame(u32 frame);
+    void StopIntroGlow();
 
     // Load's parts, in their order.
     void LoadSounds();

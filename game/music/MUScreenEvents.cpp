@@ -76,6 +76,8 @@ bool MUScreen::HandleScreenEvent(Event* event) {
             OnPellorStep();
             return true;
         case kMusicHintTimer:
+            OnHintTimer();
+            return true;
         case kMusicRequestNotice:
         case kMusicCheck:
             // The request's own events; nothing of a request plays here yet.

@@ -339,10 +339,10 @@ void TRScreen::AddControls() {
     stage->AddDrawable(startGlow, 1);
     previousButton = new ImageButton(kTRPreviousRound, this, 0, kAnim, "TR_Previous.amc");
     nextButton = new ImageButton(kTRNextRound, this, 0, kAnim, "TR_Next.amc");
-    for (ImageButton* button : {previousButton, nextButton}) {
-        button->SetPaletteSlot(kInterfaceSlot);
-        AddItem(button);
-    }
+    previousButton->SetPaletteSlot(kInterfaceSlot);
+    nextButton->SetPaletteSlot(kInterfaceSlot);
+    previousButtonSprite = AddItem(previousButton);
+    nextButtonSprite = AddItem(nextButton);
     nextButton->Disable();
     tally = new RobotTally(kTallyRect, kTallyLayer);
     stage->AddDrawable(tally, 1);

@@ -83,6 +83,7 @@ class TRScreen : public Screen {
     bool KeyDown(u16 key, u32 modifiers) override;
     bool Contains(Point* where) override;
     bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
+    bool HelpForItemAt(Point* where) override;
     u16 GetScreenId() override;
     u32 GetDifficultyKey() override;
     void SetDifficulty(u32 level) override;
@@ -131,6 +132,11 @@ class TRScreen : public Screen {
     void RoundResult();
     void RoundResultOver();
     void VoiceDone(Event* event);
+
+    // The introduction, its reminders and the ambient sounds.
+    void EnterPendingVoice();
+    void Remind();
+    void AmbientSound();
 
     // The level's index into the tables: a damaged file's level above 3 counts as 3.
     u32 Level() const;
@@ -200,6 +206,8 @@ class TRScreen : public Screen {
     GlowSprite* startGlow = nullptr;
     ImageButton* previousButton = nullptr;
     ImageButton* nextButton = nullptr;
+    DrawableSprite* previousButtonSprite = nullptr;
+    DrawableSprite* nextButtonSprite = nullptr;
     RobotTally* tally = nullptr;
     GlowAnimSprite* introGlows = nullptr;
     TRRobot* robot = nullptr;
@@ -260,4 +268,21 @@ class TRScreen : public Screen {
     bool HandleFieldEvent(Event* event);
     void SetBoSequence(u32 defence, u16 sequence);
     void StopGlows();
+
+    bool HandleIntroductionEvent(Event* event);
+    // What follows an introduction line that ended; false for any other line.
+    bool IntroductionLineDone(u32 ended);
+    bool LaterIntroductionLineDone(u32 ended);
+    void SayIntroLine(u32 state, const char* key, CaptionPosition where);
+    void SayAtGlows(u32 state, const char* key);
+    void SayAtStartGlow();
+    void ShowIntroGlow(u32 frame, bool pulse);
+    void GlowsToStartButton();
+    // BO calls the bridge's first pattern for the child to hear; `nextPending` follows its end.
+    void CallForDemonstration(u32 nextPending);
+
+    bool SayHelp(const char* key, const Rect* where);
+    Rect LevelControlsArea() const;
+    // The sprite help speaks of: the net high up counts only where the bridge is drawn.
+    Sprite* HelpSpriteAt(Point* where);
 };

@@ -29,6 +29,7 @@ bool TRScreen::HandleEvent(Event* event) {
     if (HandleFieldEvent(event)) return true;
     if (HandleLevelEvent(event)) return true;
     if (HandleResultEvent(event)) return true;
+    if (HandleIntroductionEvent(event)) return true;
     return HandleRoundEvent(event);
 }
 
@@ -92,8 +93,6 @@ bool TRScreen::HandleRoundEvent(Event* event) {
     switch (event->type) {
         case kTRMusicNotice:
             if (event->ParamI32() == kFadeEnded) Music(event);
-            return true;
-        case kTRAmbient:
             return true;
         case kScreenVoiceEnded:
             VoiceDone(event);

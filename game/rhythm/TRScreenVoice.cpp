@@ -207,6 +207,7 @@ void TRScreen::VoiceDone(Event* event) {
             Post(kResultShownFor, 1, kTRRoundResultOver);
             return;
         default:
+            IntroductionLineDone(ended);
             return;
     }
 }

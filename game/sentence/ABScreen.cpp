@@ -335,10 +335,10 @@ void ABScreen::StartEntryLines(bool beenHere) {
     }
 }
 
-void ABScreen::PlayLine(const char* key, u8 kind) { PlayVoice(key, kRobotColour, kRobotCaptionPlace, kind); }
-
 void ABScreen::StopVoice() {
     if (voiceState == kVoiceReading && sentence) sentence->ClearHighlights();
+    robotTalking = 0;
+    pendingLine.reset();
     Screen::StopVoice();
 }
 

@@ -40,8 +40,24 @@ enum ABVoiceState : u32 {
     kVoiceWord = 5,
     kVoiceTitle = 6,
     kVoiceEntryIntro = 9,
+    kVoiceIntro3 = 10,
+    kVoiceIntro4 = 11,
+    kVoiceIntro5 = 12,
     kVoiceReminderIntro = 13,
+    kVoiceIntro7 = 14,
+    kVoiceIntro8 = 15,
     kVoiceFirstSentenceIntro = 16,
+    kVoiceIntro11 = 17,
+    kVoiceIntro12 = 18,
+    kVoiceIntro15 = 21,
+    kVoiceIntro16 = 22,
+    kVoiceStoryIntro = 23,
+    kVoiceIntro21 = 24,
+    kVoiceIntro22 = 25,
+    kVoiceIntro23 = 26,
+    kVoicePrintColour = 29,
+    kVoicePrintBlackWhite = 30,
+    kVoiceNoMove = 31,
     kVoiceNoSentence = 28,
     kVoiceBadShape = 34,
     kVoiceBadSentence = 35,
@@ -55,7 +71,10 @@ enum ABEvent : u32 {
     kABRevealStep = 700,
     kABSlideIn = 701,
     kABSlideOver = 702,
+    kABReminder = 706,
     kABIdleCheck = 707,
+    kABRobotMove = 708,
+    kABRobotTurnBack = 709,
     kABViewChanged = 710,
     kABFirstThumbnail = 711,
     kABPrintButton = 741,
@@ -94,12 +113,17 @@ class ABScreen : public Screen {
     void Leave() override;
     void ChildReturned(i32 result) override;
     void StopVoice() override;
+    bool HelpForItemAt(Point* where) override;
+    // Help for the point clicked in help mode: true when an answer was given.
+    bool Help(Point* where) { return HelpForItemAt(where); }
     virtual void Load();
 
     void EstablishingDone(i32 result);
     void ShowView(u32 newView);
     void LoadStoryTexts();
+    // Spoken through the robot; waits while its head is turned.
     void PlayLine(const char* key, u8 kind);
+    void PlayRobotSound();
     bool AllStoriesDone() const { return progress.AllStoriesDone(); }
     // The stored level, kept inside the four levels: the tables it indexes have four
     // entries, and a damaged file may hold anything.
@@ -257,6 +281,20 @@ class ABScreen : public Screen {
     void LeaveForHub();
     void ShowCertificate();
     void VoiceDone(Event* event);
+    // The introduction chains and the chooser's lines; false for other states.
+    bool NextIntroLine(u32 ended);
+    void PlayIntro(const char* key, u32 state, bool atGlow);
+    void Reminder();
+    void IdleCheck();
+    void RobotRunEnded();
+    void RobotMoves();
+    void RobotTurnsBack();
+    void ToggleChooser();
+    void StopChooserLines();
+    // A timer event aimed at the screen; its id, or 0 without a timer queue.
+    u16 PostSelf(u32 type, i32 param, double delay);
+    bool ViewHelp(const Point& where);
+    void ShowKeyHelp(const char* key, const Rect* rect);
     void StoryEnding();
     void CreateCertificateAndPost(double delay);
 

@@ -4,6 +4,7 @@
 #include "engine/core/TimerQueue.h"
 #include "engine/sound/SoundPlayList.h"
 #include "game/framework/App.h"
+#include "game/framework/PlayerDataFile.h"
 #include "game/sentence/ABScreen.h"
 #include "game/sentence/ABScreenLayout.h"
 #include "game/shell/ActivitySelectScreen.h"
@@ -31,12 +32,29 @@ bool ABScreen::HandleEvent(Event* event) {
         case kABSlideOver:
             slideTimer = 0;
             return true;
+        case kABReminder:
+            Reminder();
+            return true;
         case kABIdleCheck:
-            // The check itself comes with the robot's remarks; its timer is spent.
-            idleTimer = 0;
+            IdleCheck();
+            return true;
+        case kABRobotMove:
+            RobotMoves();
+            return true;
+        case kABRobotTurnBack:
+            RobotTurnsBack();
+            return true;
+        case kABRobotDone:
+            RobotRunEnded();
             return true;
         case kABViewChanged:
             EndViewChange();
+            return true;
+        case kABPrintButton:
+            ToggleChooser();
+            return true;
+        case kABPrintCancel:
+            CloseChooser();
             return true;
         case kABReplayButton:
             Replay();
@@ -127,11 +145,15 @@ void ABScreen::VoiceDone(Event* event) {
             LeaveForHub();
             break;
         default:
+            NextIntroLine(ended);
             break;
     }
 }
 
 void ABScreen::StoryEnding() {
+    PlayerDataFile* player = TheApp()->playerFile;
+    if (!IsBusy() && view == kViewStory && !(player && player->Has(FourCC("ABBS"))))
+        PlayIntro("ABIntro20", kVoiceStoryIntro, false);
     if (AllStoriesDone() && !certificateButton) CreateCertificateAndPost(kCertificateAfterComment);
 }
 

@@ -74,6 +74,7 @@ constexpr int kRobotCaptionPlace = 2;
 // The glow's pulse.
 constexpr u8 kGlowLow = 16;
 constexpr u8 kGlowHigh = 32;
+constexpr i32 kGlowStep = 2;
 constexpr i32 kSnapshotFadeStep = 4;
 
 // Sounds of the play list.

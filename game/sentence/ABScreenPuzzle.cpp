@@ -30,11 +30,6 @@ constexpr u32 kSolvedFlag = FourCC("ABBP");
 
 bool Inside(const Point& p, const Rect& r) { return PointInRect(&p, &r); }
 
-u16 PostSelf(ABScreen* screen, u32 type, i32 param, double delay) {
-    Event event = MakeEvent(screen, screen, type, param);
-    return TheApp()->timerQueue ? TheApp()->timerQueue->PostEvent(delay, 1, &event, screen) : 0;
-}
-
 i16 Width(const Rect& r) { return i16(r.right - r.left); }
 i16 Height(const Rect& r) { return i16(r.bottom - r.top); }
 
@@ -102,7 +97,7 @@ void ABScreen::RevealStep() {
         if (soundList) soundList->PlaySound(kSoundSlotsShown, -1);
         sentence->SetChangeFlags(kSpriteLookChanged);
         stage->Refresh(1);
-        PostSelf(this, kABRevealStep, 0, kRevealStepSeconds);
+        PostSelf(kABRevealStep, 0, kRevealStepSeconds);
         return;
     }
     sentence->SetChangeFlags(kSpriteLookChanged);
@@ -404,5 +399,5 @@ void ABScreen::ReadingStep() {
 void ABScreen::PauseReading() {
     // Held as the line's own end, so that stopping the voice (Esc, a new line, a view
     // change) also cancels the pause.
-    captionTimer = PostSelf(this, kScreenVoiceEnded, -2, kReadingPauseSeconds);
+    captionTimer = PostSelf(kScreenVoiceEnded, -2, kReadingPauseSeconds);
 }

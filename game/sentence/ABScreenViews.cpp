@@ -132,6 +132,7 @@ void ABScreen::HideViewItems(u32 oldView) {
 }
 
 void ABScreen::CloseChooser() {
+    StopChooserLines();
     for (DrawableSprite* s : {chooserBackground, colourSprite, blackWhiteSprite, cancelSprite}) ShowSprite(s, false);
     for (DrawableSprite** preview : {&colourPreviewSprite, &blackWhitePreviewSprite}) {
         if (*preview) stage->RemoveDrawable(*preview, 1);

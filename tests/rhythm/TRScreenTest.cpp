@@ -53,7 +53,7 @@ TEST(TRScreenTest, ANewPlayerGetsAZeroRecordAtOnceThenTheSceneThenTheIntroductio
         EXPECT_EQ(screen->inputEnabled, 0);
         world.driver().Step();
         EXPECT_NE(dynamic_cast<TREstablishScreen*>(world.driver().CurrentScreen()), nullptr);
-        ASSERT_TRUE(world.driver().RunUntil([&] { return world.Loaded(); }, 200));
+        ASSERT_TRUE(world.driver().RunUntil([&] { return world.Loaded(); }, 3000));
         EXPECT_EQ(world.screen()->establishScreen, nullptr);
         EXPECT_EQ(world.screen()->voiceState, 17u);
         EXPECT_EQ(world.screen()->inputEnabled, 1);

@@ -18,6 +18,7 @@
 #include "game/framework/TextBox.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModalPassApp.h"
 
 namespace {
 
@@ -282,20 +283,10 @@ TEST(EstablishingSceneTest, WithCaptionsOnTelvosLineIsCaptionedInTheGreenFrameBe
     EXPECT_EQ(*caption->GetBounds(), *beside.GetBounds());
 }
 
-// An application that lets a test act inside a modal dialog's own loop.
-class ModalApp : public App {
-  public:
-    void RunOnce() override {
-        App::RunOnce();
-        if (modalDepth > 0 && onModalPass) onModalPass();
-    }
-    std::function<void()> onModalPass;
-};
-
 TEST(EstablishingSceneTest, UnderTheQuitDialogTheSceneWaitsAndNoLetsItRunOnToItsPop) {
-    ModalApp* app = nullptr;
+    ModalPassApp* app = nullptr;
     ProgramDriverOptions options = TestSetOptions();
-    options.makeApp = [&app] { return app = new ModalApp; };
+    options.makeApp = [&app] { return app = new ModalPassApp; };
     SceneRun run(1, options);
     run.Push();
     ActivitySelectEstablishingScreen& s = *run.scene;

@@ -1,13 +1,14 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back, the first stand-in's
-// certificate previewed and printed, the hub's door to the title, then Ctrl+Q and
-// Return to end the program; and a restart in the same user folder that finds "Ana"
-// again and plays into the short scene. The title, the hub, the certificate's preview
-// and the quit dialog are compared with golden frames and the printed page with a
-// golden checksum; VINTREL_UPDATE_GOLDEN=1 rewrites them. Every lookup that misses must
-// be a need the needs lists mark optional.
+// and back by its arrow to a hub that welcomes the child back (the race and the rhythm
+// played in earnest), the first stand-in's certificate previewed and printed, the
+// hub's door to the title, then Ctrl+Q and Return to end the program; and a restart
+// in the same user folder that finds "Ana" again, plays into the short scene and
+// finds the race's and the rhythm's stored progress. The title, the hub, the
+// activities' frames, the certificate's preview and the quit dialog are compared with
+// golden frames and the printed page with a golden checksum; VINTREL_UPDATE_GOLDEN=1
+// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
+#include "engine/drawables/SequenceSprite.h"
 #include "engine/drawables/Stage.h"
 #include "engine/sound/VoiceTable.h"
 #include "game/cave/CVEstablishScreen.h"
@@ -42,6 +44,7 @@
 #include "game/race/RAEstablishScreen.h"
 #include "game/race/RAScreen.h"
 #include "game/race/model/Racer.h"
+#include "game/rhythm/TREstablishScreen.h"
 #include "game/shell/ActivitySelectEstablishingScreen.h"
 #include "game/shell/ActivitySelectScreen.h"
 #include "game/shell/CertificateScreen.h"
@@ -53,8 +56,10 @@
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
 #include "tests/support/LogoSeed.h"
+#include "tests/support/ModalPassApp.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/tour/RhythmTourLeg.h"
 
 namespace {
 
@@ -82,16 +87,6 @@ bool OffersCertificateAtOnce(u16 id) {
     return id != kScreenPuzzle && id != kScreenSentence && id != kScreenRhythm && id != kScreenRace &&
            id != kScreenMusic;
 }
-
-// An application that lets the tour act inside a modal dialog's own loop.
-class TourApp : public App {
-  public:
-    void RunOnce() override {
-        App::RunOnce();
-        if (modalDepth > 0 && onModalPass) onModalPass();
-    }
-    std::function<void()> onModalPass;
-};
 
 class Tour {
   public:
@@ -168,11 +163,11 @@ class Tour {
     }
 
   private:
-    static ProgramDriverOptions Options(bool is565, TourApp** app) {
+    static ProgramDriverOptions Options(bool is565, ModalPassApp** app) {
         ProgramDriverOptions options;
         options.is565 = is565;
         options.dataFolder = TestSetFolder();
-        options.makeApp = [app] { return *app = new TourApp; };
+        options.makeApp = [app] { return *app = new ModalPassApp; };
         return options;
     }
 
@@ -193,6 +188,10 @@ class Tour {
         const u16 id = kActivityScreenIds[index];
         SCOPED_TRACE(id);
         ASSERT_NE(LoadedHub(), nullptr);
+        if (id == kScreenRhythm) {
+            RhythmLeg(index);
+            return;
+        }
         const Rect* at = Hub()->buttons[index]->GetBounds();
         driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
@@ -222,17 +221,13 @@ class Tour {
     }
     void IntoRace() {
         ASSERT_NE(LoadedHub(), nullptr);
+        // Until the power-up shows the buttons, a press on one does nothing.
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->buttons[RaceIndex()]->IsShown(); }));
         const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
     }
-    void RaceBackToHub() {
-        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
-        EXPECT_EQ(Hub()->fromScreenId, kScreenRace);
-        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
-    }
+    void RaceBackToHub() { BackToHubFrom(kScreenRace); }
 
     CVScreen* Cave() { return dynamic_cast<CVScreen*>(driver_.CurrentScreen()); }
     CVScreen* ReadyCave() { return Cave() && Cave()->mazeScreen && Cave()->inputEnabled ? Cave() : nullptr; }
@@ -301,12 +296,12 @@ class Tour {
     void RaceLeg(u32 index) {
         SCOPED_TRACE("race");
         ASSERT_EQ(index, RaceIndex());
-        // The race built comes from the generator: the draws of the legs before must not
-        // change it.
-        gRandomSeed = 58;
         PlayerDataFile* file = driver_.app()->playerFile;
         IntoRace();
         ASSERT_TRUE(RaceScene());
+        // The race is built from the generator once the scene ends: seeded here, the draws
+        // of the legs before and of the hub's own timers cannot change it.
+        gRandomSeed = 58;
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
         driver_.RunFor(0.5);
         CheckFrame("RaceLoaded");
@@ -429,6 +424,105 @@ class Tour {
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
     }
 
+    TRScreen* Rhythm() {
+        auto* screen = dynamic_cast<TRScreen*>(driver_.CurrentScreen());
+        return screen && screen->tally ? screen : nullptr;
+    }
+    void ClickOn(const Rect& r) {
+        const Point p = Centre(r);
+        driver_.Click(p.x, p.y);
+    }
+    // Back by the arrow to a hub that welcomes the child back, its line over.
+    void BackToHubFrom(u16 id) {
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+        EXPECT_EQ(Hub()->fromScreenId, id);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // The rhythm on a first visit: the scene and the introduction watched to their
+    // ends, the first round won on the drum keys, help over the drums, out and in again.
+    void RhythmLeg(u32 index) {
+        // Its own seed, so that the legs before cannot change its lines and frames.
+        gRandomSeed = 63;
+        PlayerDataFile* player = driver_.app()->playerFile;
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TREstablishScreen*>(driver_.CurrentScreen()); }));
+        ASSERT_TRUE(driver_.RunUntil([&] { return Rhythm() != nullptr; }, 20000));
+        TRScreen* s = Rhythm();
+        ASSERT_TRUE(driver_.RunUntil([&] { return !player->Has(FourCC("TRFT")) && s->voiceState == 0; }, 100000));
+        EXPECT_TRUE(HasSaid("TRIntro13"));
+        EXPECT_EQ(s->certificateButton, nullptr);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("RhythmPlayfield");
+        ASSERT_EQ(s->Level(), 0u);
+        ASSERT_EQ(s->roundIndex, 0u);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->roundRunning != 0; }));
+        int firing = 0;
+        bool resultShown = false;
+        RhythmDrummer drummer(driver_, s);
+        ASSERT_TRUE(drummer.PlayRound([&] {
+            bool fires = false;
+            for (SequenceSprite* defence : s->defences)
+                fires |= defence->IsShown() && defence->GetPlayingSequence() == 0;
+            if (fires && firing >= 0 && ++firing == 8) {
+                CheckFrame("RhythmDefenceFires");
+                firing = -1;
+            }
+            if (!resultShown && s->voiceState == 13) {
+                CheckFrame("RhythmRoundResult");
+                resultShown = true;
+            }
+        }));
+        EXPECT_EQ(firing, -1);
+        EXPECT_TRUE(resultShown);
+        EXPECT_TRUE(player->Has(FourCC("TRBT")));
+        EXPECT_EQ(s->progress.roundsDone[0], 1u);
+        // Help once, over the drums.
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsVoicePlaying(); }));
+        const Point drum = Centre(s->drumArea);
+        driver_.MoveMouse(drum.x, drum.y);
+        driver_.Step(3);
+        EXPECT_TRUE(HasSaid("TRHDrum"));
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        BackToHubFrom(kScreenRhythm);
+        // In again: no scene, the screen loads at once.
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenRhythm; }));
+        EXPECT_NE(Rhythm(), nullptr);
+        driver_.RunFor(0.3);
+        BackToHubFrom(kScreenRhythm);
+    }
+
+    // After a restart the stored round comes back; the scene, shown again for the new
+    // start of play, is skipped with a click, and Start cuts the introduction short.
+    void RhythmAfterRestart() {
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenRhythm) -
+                              std::begin(kActivityScreenIds));
+        driver_.TypeKey(platform::kVkEscape);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TREstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(1.0);
+        driver_.Click(320, 240);
+        ASSERT_TRUE(driver_.RunUntil([&] { return Rhythm() != nullptr; }, 50));
+        TRScreen* s = Rhythm();
+        EXPECT_EQ(s->progress.roundsDone[0], 1u);
+        EXPECT_EQ(s->roundIndex, 1u);
+        EXPECT_EQ(s->voiceState, 17u);
+        driver_.RunFor(0.3);
+        driver_.TypeKey(platform::kVkReturn);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->roundRunning != 0; }));
+        EXPECT_EQ(s->voiceState, 0u);
+        EXPECT_FALSE(s->IsVoicePlaying());
+    }
+
     bool HasSaid(const std::string& key) const {
         return std::find(misses_.keys.begin(), misses_.keys.end(), key) != misses_.keys.end();
     }
@@ -505,6 +599,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        RhythmAfterRestart();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step(3);
@@ -536,7 +631,7 @@ class Tour {
 
     bool is565_;
     TourLookups misses_;
-    TourApp* app_ = nullptr;
+    ModalPassApp* app_ = nullptr;
     ProgramDriver driver_;
 };
 

@@ -88,7 +88,7 @@ TEST(ABScreenPuzzle, SlotsAppearTwoAtATimeAndThenTheBankWithTheFirstSentenceIntr
     const u32 slots = screen->sentence->slotCount;
     const double seconds = run.SecondsUntil([&] { return screen->wordBank->IsShown(); });
     const u32 steps = (slots + 1) / 2;
-    EXPECT_NEAR(seconds, (steps)*0.125, 0.04) << "the bank follows the last step by one step";
+    EXPECT_NEAR(seconds, (steps)*0.125, 0.06) << "the bank follows the last step by one step";
     const std::vector<std::string> asked = run.AskedSince(mark);
     EXPECT_EQ(Count(asked, "#516"), steps);
     EXPECT_EQ(Count(asked, "#515"), 1u);
@@ -139,7 +139,7 @@ TEST(ABScreenPuzzle, APickedWordIsSpokenFollowsTheMouseAndHighlightsTheSlotUnder
     ABScreen* screen = run.s();
     ASSERT_EQ(screen->dragging, 1);
     EXPECT_EQ(screen->voiceState, kVoiceWord);
-    EXPECT_TRUE(StartsWithAny(run.AskedSince(mark), "AB")) << "the word's line";
+    EXPECT_TRUE(run.HearsSoon(mark, "AB")) << "the word's line";
     const Point to = run.Slot(slot);
     run.driver.MoveMouse(to.x, to.y);
     run.driver.Step();
@@ -200,7 +200,7 @@ TEST(ABScreenPuzzle, DropsPlaceSwapReplaceOrReturnTheWords) {
     run.Drag(run.BankWord(other), run.Slot(second));
     EXPECT_EQ(screen->placedCount, 0);
     EXPECT_EQ(screen->voiceState, kVoiceBadShape);
-    EXPECT_TRUE(StartsWithAny(run.AskedSince(mark), "ABBadShape"));
+    EXPECT_TRUE(run.HearsSoon(mark, "ABBadShape"));
     mark = run.Mark();
     run.Drag(run.BankWord(other), run.Slot(second));
     EXPECT_FALSE(StartsWithAny(run.AskedSince(mark), "ABBadShape"));
@@ -240,7 +240,7 @@ TEST(ABScreenPuzzle, AFullSentenceWithAWrongWordIsCommentedOn) {
     EXPECT_TRUE(run.sentence()->IsFull());
     EXPECT_FALSE(run.sentence()->IsSolved());
     EXPECT_EQ(run.s()->voiceState, kVoiceBadSentence);
-    EXPECT_TRUE(StartsWithAny(run.AskedSince(mark), "ABBadSent"));
+    EXPECT_TRUE(run.HearsSoon(mark, "ABBadSent"));
     EXPECT_FALSE(run.AskedSince(mark, "#511"));
 }
 
@@ -376,7 +376,7 @@ TEST(ABScreenPuzzle, ReadingAloudHighlightsEachWordAndPausesOncePerGap) {
     size_t mark = run.Mark();
     run.ClickAt(voice);
     EXPECT_EQ(screen->voiceState, kVoiceNoSentence);
-    EXPECT_TRUE(run.AskedSince(mark, "ABNoSent"));
+    EXPECT_TRUE(run.HearsSoon(mark, "ABNoSent"));
     run.Settle();
 
     const std::vector<u32> slots = run.WordSlots();

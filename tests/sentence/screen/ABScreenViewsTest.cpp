@@ -110,7 +110,7 @@ TEST(ABScreenViews, AFinishedStoryIsReadWholeAndThenCommented) {
     ABScreen* screen = run.Screen();
     EXPECT_EQ(screen->view, kViewStory);
     EXPECT_EQ(screen->voiceState, kVoiceWholeStory);
-    EXPECT_TRUE(run.AskedSince(mark, "ABTotal10"));
+    EXPECT_TRUE(run.HearsSoon(mark, "ABTotal10"));
     run.SecondsUntil([&] { return screen->voiceState == kVoiceComment; });
     EXPECT_TRUE(run.AskedSince(mark, "ABComm10"));
 }
@@ -218,7 +218,7 @@ TEST(ABScreenViews, TheTitleAndTheStoryTextSpeakWithTheTalkCursor) {
     size_t mark = run.Mark();
     run.ClickAt(title);
     EXPECT_EQ(screen->voiceState, kVoiceTitle);
-    EXPECT_TRUE(run.AskedSince(mark, "ABTitle10"));
+    EXPECT_TRUE(run.HearsSoon(mark, "ABTitle10"));
     run.Settle();
     const Point text = run.CentreOf(*screen->storyTextSprite->GetBounds());
     run.driver.MoveMouse(text.x, text.y);

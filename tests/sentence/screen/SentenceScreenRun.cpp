@@ -98,6 +98,16 @@ double SentenceRun::SecondsUntil(const std::function<bool()>& condition, int max
     return GetSeconds() - start;
 }
 
+bool SentenceRun::HearsSoon(size_t mark, const std::string& stem) {
+    return driver.RunUntil(
+        [&] {
+            for (const std::string& key : AskedSince(mark))
+                if (key.rfind(stem, 0) == 0) return true;
+            return false;
+        },
+        60);
+}
+
 void SentenceRun::Settle() {
     SecondsUntil([this] {
         ABScreen* s = Screen();

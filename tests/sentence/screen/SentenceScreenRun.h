@@ -61,6 +61,10 @@ class SentenceRun {
     size_t Mark() const { return log.asked.size(); }
     std::vector<std::string> AskedSince(size_t mark) const;
     bool AskedSince(size_t mark, const std::string& name) const;
+    // A line spoken through the robot waits while its head is turned: true when a key
+    // starting with the stem is asked for since the mark, by the time the robot could
+    // have turned back.
+    bool HearsSoon(size_t mark, const std::string& stem);
     // Seconds of the program's clock until the condition holds (fails past the limit).
     double SecondsUntil(const std::function<bool()>& condition, int maxPasses = 20000);
     // Runs until no voice line plays and the screen is not busy.

@@ -123,6 +123,7 @@ void MUScreen::EnterMode(u32 which) {
 void MUScreen::LeaveMode(u32 which) {
     ShowSubScreen(which, false);
     if (which == kMusicIndex && thumbGlow) thumbGlow->StopGlow(1);
+    if (which == kMusicScale) requestShown = 0;
     if (which != kMusicScale && which != kMusicSing) return;
     if (voiceState == kVoiceLeave || voiceState == kVoicePraise) return;
     StopVoice();
@@ -139,8 +140,6 @@ void MUScreen::ModeEntered() {
             break;
     }
 }
-
-void MUScreen::LoadRequest(u32) {}
 
 void MUScreen::ShowSongTitle() {
     const std::string key = SongTitleKey(songEntry);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr i32 kLineEnded = -2;
+constexpr i32 kLineSkipped = -1;
 constexpr u8 kIntroColour = 243;
 constexpr int kIntroPlace = 3;
 constexpr i32 kGlowStep = 2;
@@ -110,7 +111,11 @@ void MUScreen::OnHintTimer() {
 }
 
 void MUScreen::VoiceDone(const Event& event) {
-    if (event.ParamI32() != kLineEnded) return;
+    if (event.ParamI32() != kLineEnded) {
+        // The spoken request's markers bring its notes in step with the words.
+        if (event.ParamI32() != kLineSkipped && voiceState == kVoiceSpokenRequest) RevealNextNote();
+        return;
+    }
     const u32 ended = voiceState;
     voiceState = 0;
     SettleSkiv();
@@ -119,6 +124,17 @@ void MUScreen::VoiceDone(const Event& event) {
 
 void MUScreen::FollowLine(u32 ended) {
     switch (ended) {
+        case kVoiceSkivNoteName:
+            if (mode != kMusicScale) return;
+            if (requestShown) {
+                ShowRestOfRequest();
+            } else {
+                SayNextNote();
+            }
+            return;
+        case kVoiceSpokenRequest:
+            ShowRestOfRequest();
+            return;
         case kVoiceIntro:
             if (novice) {
                 StartIntroGlow(0);

@@ -59,6 +59,7 @@
 #include "tests/support/ModalPassApp.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/tour/MusicTourLeg.h"
 #include "tests/tour/RhythmTourLeg.h"
 
 namespace {
@@ -190,6 +191,10 @@ class Tour {
         ASSERT_NE(LoadedHub(), nullptr);
         if (id == kScreenRhythm) {
             RhythmLeg(index);
+            return;
+        }
+        if (id == kScreenMusic) {
+            MusicLeg(index);
             return;
         }
         const Rect* at = Hub()->buttons[index]->GetBounds();
@@ -441,6 +446,74 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
+    // The music on a first visit: the scene skipped, the introductions stepped, the
+    // first song of the green page played from its request and solved, its sheet
+    // printed, help over a key, the instrument changed, and back to the hub.
+    void MusicLeg(u32 index) {
+        gRandomSeed = 40;
+        MusicChild child(driver_);
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
+        driver_.RunFor(0.5);
+        driver_.Click(320, 240);
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 50));
+        MUScreen* s = child.Music();
+        EXPECT_EQ(s->voiceState, kVoiceIntro);
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_TRUE(HasSaid("MUIntro6"));
+        EXPECT_TRUE(driver_.app()->playerFile->Has(kBeenThereKey));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("MusicIndex");
+        ClickOn(*s->thumbSprites[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicScale && s->requestShown; }, 20000));
+        EXPECT_TRUE(HasSaid("MUIntro10"));
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_TRUE(driver_.app()->playerFile->Has(FourCC("MUBP")));
+        driver_.RunFor(0.5);
+        CheckFrame("MusicScaleRequest");
+        ASSERT_TRUE(child.PlayRequest(s->songEntry, s->difficulty));
+        EXPECT_NE(s->requestSound, nullptr);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicSolved && !s->Busy(); }, 100000));
+        u8 solved[kThumbSlots] = {};
+        ASSERT_EQ(driver_.app()->playerFile->Get(kSolvedKey, solved, sizeof solved), 0);
+        EXPECT_EQ(solved[0], 1);
+        ASSERT_TRUE(child.StepIntroductions());
+        driver_.RunFor(0.5);
+        CheckFrame("MusicSolved");
+        MusicPrint(s);
+        MusicHelpAndInstrument(s);
+        ClickOn(*s->backButtonSprites[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicIndex && !s->Busy(); }));
+        BackToHubFrom(kScreenMusic);
+    }
+    void MusicPrint(MUScreen* s) {
+        const size_t before = driver_.system().Printer().Documents().size();
+        ClickOn(*s->printButtonSprite->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > before; }));
+        const auto& document = driver_.system().Printer().Documents().back();
+        ASSERT_EQ(document.pages.size(), 1u);
+        EXPECT_TRUE(document.ended);
+        CheckPageSum(document.pages[0], "MusicPrintedPage");
+    }
+    void MusicHelpAndInstrument(MUScreen* s) {
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsVoicePlaying(); }));
+        const Point key = Centre(*s->keySprites[kNoteC]->GetBounds());
+        driver_.MoveMouse(key.x, key.y);
+        driver_.Step(3);
+        EXPECT_TRUE(HasSaid("MUHKeys"));
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        musicInstrument_ = s->keyboard->instrument;
+        ClickOn(*s->instrumentSelSprite->GetBounds());
+        driver_.Step(3);
+        EXPECT_NE(s->keyboard->instrument, musicInstrument_);
+        musicInstrument_ = s->keyboard->instrument;
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->voiceState == 0 && !s->Busy(); }));
+    }
+
     // The rhythm on a first visit: the scene and the introduction watched to their
     // ends, the first round won on the drum keys, help over the drums, out and in again.
     void RhythmLeg(u32 index) {
@@ -536,15 +609,10 @@ class Tour {
         return driver_.CurrentScreen()->backButton;
     }
 
-    // One page, its checksum the golden one; the name's ink where rectangle 3 lies.
-    void CheckPrintedPage(u16 id) {
-        const auto& documents = driver_.system().Printer().Documents();
-        ASSERT_EQ(documents.size(), 1u);
-        ASSERT_EQ(documents[0].pages.size(), 1u);
-        EXPECT_TRUE(documents[0].ended);
-        const platform::PageRaster& page = documents[0].pages[0];
+    // The page's checksum against its golden one.
+    void CheckPageSum(const platform::PageRaster& page, const char* name) {
         const u32 sum = CalcCRC32(reinterpret_cast<const u8*>(page.Data()), u32(page.Width() * page.Height() * 4));
-        const std::string path = kGolden + "/CertificatePage" + (is565_ ? "565" : "555") + ".crc";
+        const std::string path = kGolden + "/" + name + (is565_ ? "565" : "555") + ".crc";
         char text[16];
         std::snprintf(text, sizeof text, "%08x\n", sum);
         if (std::getenv("VINTREL_UPDATE_GOLDEN")) {
@@ -556,6 +624,17 @@ class Tour {
             std::getline(in, golden);
             EXPECT_EQ(golden + "\n", text) << path;
         }
+    }
+
+    // One page, its checksum the golden one; the name's ink where rectangle 3 lies. The
+    // music's song sheet was printed before it.
+    void CheckPrintedPage(u16 id) {
+        const auto& documents = driver_.system().Printer().Documents();
+        ASSERT_EQ(documents.size(), 2u);
+        ASSERT_EQ(documents.back().pages.size(), 1u);
+        EXPECT_TRUE(documents.back().ended);
+        const platform::PageRaster& page = documents.back().pages[0];
+        CheckPageSum(page, "CertificatePage");
         // Ink on the page's white inside the name's rectangle, moved right by the
         // margin, at the page's scale and place.
         i16 margin = 0;
@@ -632,6 +711,7 @@ class Tour {
     bool is565_;
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
+    i16 musicInstrument_ = -1;
     ProgramDriver driver_;
 };
 

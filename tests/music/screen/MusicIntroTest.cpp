@@ -62,9 +62,10 @@ TEST(MusicIntroTest, TheIndexIntroductionDependsOnHowManySongsAreSolved) {
         u32 solved;
         Heard heard;
     };
+    // The scene's own line, cut short by the click, is asked for first.
     const Case cases[] = {
-        {7, {{"MUIntro2", -1}, {"MUIntro3", 0}, {"MUIntro4", 0}, {"MUIntro5", 0}, {"MUIntro6", -1}}},
-        {8, {{"MUIntro2", -1}, {"MUIntro6", -1}}},
+        {7, {{"MUIntro1", -1}, {"MUIntro2", -1}, {"MUIntro3", 0}, {"MUIntro4", 0}, {"MUIntro5", 0}, {"MUIntro6", -1}}},
+        {8, {{"MUIntro1", -1}, {"MUIntro2", -1}, {"MUIntro6", -1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.solved);

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "game/music/MUEstablishScreen.h"
+#include "game/framework/GlowSprite.h"
 #include "game/music/MUScreen.h"
+#include "game/music/MUThumbButton.h"
 #include "game/music/model/MusicKeyboard.h"
 #include "game/music/tables/RandomRequest.h"
 #include "tests/support/ProgramDriver.h"

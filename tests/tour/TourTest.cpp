@@ -390,6 +390,43 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
+    // After the restart: the scene watched to its end, the solved song and the chosen
+    // instrument kept, the glow on the next song, and the music's records as left.
+    void MusicAgain() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        MusicChild child(driver_);
+        ClickOn(*Hub()->buttons[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 20000));
+        MUScreen* s = child.Music();
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_EQ(s->thumbButtons[0]->unsolved, 0);
+        EXPECT_EQ(s->thumbButtons[1]->unsolved, 1);
+        ASSERT_TRUE(s->thumbGlow->IsShown());
+        const Point next = Centre(*s->thumbSprites[1]->GetBounds());
+        const Rect* glow = s->thumbGlow->GetBounds();
+        EXPECT_TRUE(next.x > glow->left && next.x < glow->right && next.y > glow->top && next.y < glow->bottom);
+        EXPECT_EQ(s->keyboard->instrument, musicInstrument_);
+        driver_.RunFor(0.5);
+        CheckFrame("MusicIndexAgain");
+        PlayerDataFile* file = driver_.app()->playerFile;
+        u8 solved[kThumbSlots] = {};
+        ASSERT_EQ(file->Get(kSolvedKey, solved, sizeof solved), 0);
+        u8 expected[kThumbSlots] = {1};
+        EXPECT_TRUE(std::equal(std::begin(solved), std::end(solved), std::begin(expected)));
+        for (u32 flag : {FourCC("MUBT"), FourCC("MUBP"), FourCC("MUBS")}) EXPECT_TRUE(file->Has(flag)) << flag;
+        for (u32 flag : {FourCC("MUFT"), FourCC("MUBF")}) EXPECT_FALSE(file->Has(flag)) << flag;
+        u8 level[4] = {9, 9, 9, 9};
+        ASSERT_EQ(file->Get(kDifficultyKey, level, sizeof level), 0);
+        EXPECT_EQ(level[0], 0);
+        u8 instrument[2] = {};
+        ASSERT_EQ(file->Get(kInstrumentKey, instrument, sizeof instrument), 0);
+        EXPECT_EQ(i16(instrument[0] | instrument[1] << 8), musicInstrument_);
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+    }
+
     // The shape puzzle's certificate button, its screen, the preview and the print. Until
     // the puzzle's own leg solves the last puzzle, Ana's progress record is marked all
     // solved, which is when the puzzle screen shows the button.
@@ -678,6 +715,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        MusicAgain();
         RhythmAfterRestart();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);

@@ -14,8 +14,9 @@ constexpr i32 kLineEnded = -2;
 // The scene up over a first visit's music screen, its first frame drawn.
 MUEstablishScreen* SceneUp(MusicRun& run) {
     run.Request();
-    run.driver.Step(2);
-    return dynamic_cast<MUEstablishScreen*>(run.driver.CurrentScreen());
+    MUEstablishScreen* scene = nullptr;
+    run.driver.RunUntil([&] { return (scene = dynamic_cast<MUEstablishScreen*>(run.driver.CurrentScreen())); }, 10);
+    return scene;
 }
 
 // The character's run-end event, handled by the scene.
@@ -29,7 +30,6 @@ TEST(MusicSceneTest, TheCharactersStartAsTheirTableSays) {
     MUEstablishScreen* scene = SceneUp(run);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetScreenId(), kScreenMusic);
-    EXPECT_EQ(scene->skivEstSprite->GetPlayingSequence(), 0u);
     struct Start {
         SequenceSprite* MUEstablishScreen::*sprite;
         u16 wanted;
@@ -48,6 +48,12 @@ TEST(MusicSceneTest, TheCharactersStartAsTheirTableSays) {
         EXPECT_EQ(sprite->layer, s.layer);
         EXPECT_TRUE(sprite->IsShown());
     }
+    // The Skiv and the Tentical start on one-frame sequences, whose first run end may
+    // have come already and chosen again by their chances.
+    const u16 skiv = scene->skivEstSprite->GetPlayingSequence();
+    EXPECT_TRUE(skiv <= 6 || skiv == 9) << skiv;
+    EXPECT_LE(scene->tenticalSprite->GetWantedSequence(), 1u);
+    for (SequenceSprite* sprite : {scene->skivEstSprite, scene->tenticalSprite}) EXPECT_TRUE(sprite->IsShown());
     const u16 gesture = scene->k2voSprite->GetWantedSequence();
     EXPECT_GE(gesture, 1u);
     EXPECT_LE(gesture, 5u);

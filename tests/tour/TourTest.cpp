@@ -506,6 +506,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicScale && s->requestShown; }, 20000));
         EXPECT_TRUE(HasSaid("MUIntro10"));
         ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_TRUE(HasSaid("MUIntro11"));
         EXPECT_TRUE(driver_.app()->playerFile->Has(FourCC("MUBP")));
         driver_.RunFor(0.5);
         CheckFrame("MusicScaleRequest");

@@ -2,6 +2,9 @@
 // generator, and what ends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/drawables/SequenceSprite.h"
 #include "game/music/MUEstablishScreen.h"
@@ -30,30 +33,30 @@ TEST(MusicSceneTest, TheCharactersStartAsTheirTableSays) {
     MUEstablishScreen* scene = SceneUp(run);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->GetScreenId(), kScreenMusic);
+    // The scene's fade-in draws frames already, several on a slow pass: a character
+    // whose first sequence is short may have ended it and chosen again by its chances.
     struct Start {
         SequenceSprite* MUEstablishScreen::*sprite;
-        u16 wanted;
         i16 layer;
+        std::vector<u16> wanted;  // the first, then what its first ends may choose
     };
     const Start starts[] = {
-        {&MUEstablishScreen::skivEstSprite, 0, 501}, {&MUEstablishScreen::grundaSprite, 0, 503},
-        {&MUEstablishScreen::ostavelSprite, 2, 499}, {&MUEstablishScreen::tenticalSprite, 1, 502},
-        {&MUEstablishScreen::wimbrelSprite, 0, 504}, {&MUEstablishScreen::hammerSprite, 0, 500},
-        {&MUEstablishScreen::pockettSprite, 0, 505},
+        {&MUEstablishScreen::skivEstSprite, 501, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {&MUEstablishScreen::grundaSprite, 503, {0, 1, 2}},
+        {&MUEstablishScreen::ostavelSprite, 499, {2}},
+        {&MUEstablishScreen::tenticalSprite, 502, {1, 0, 3, 2}},
+        {&MUEstablishScreen::wimbrelSprite, 504, {0}},
+        {&MUEstablishScreen::hammerSprite, 500, {0, 1, 2}},
+        {&MUEstablishScreen::pockettSprite, 505, {0, 2, 1, 3}},
     };
     for (const Start& s : starts) {
         SequenceSprite* sprite = scene->*s.sprite;
         ASSERT_NE(sprite, nullptr);
-        EXPECT_EQ(sprite->GetWantedSequence(), s.wanted) << s.layer;
         EXPECT_EQ(sprite->layer, s.layer);
+        const u16 wanted = sprite->GetWantedSequence();
+        EXPECT_NE(std::find(s.wanted.begin(), s.wanted.end(), wanted), s.wanted.end()) << s.layer << ": " << wanted;
         EXPECT_TRUE(sprite->IsShown());
     }
-    // The Skiv and the Tentical start on one-frame sequences, whose first run end may
-    // have come already and chosen again by their chances.
-    const u16 skiv = scene->skivEstSprite->GetPlayingSequence();
-    EXPECT_TRUE(skiv <= 6 || skiv == 9) << skiv;
-    EXPECT_LE(scene->tenticalSprite->GetWantedSequence(), 1u);
-    for (SequenceSprite* sprite : {scene->skivEstSprite, scene->tenticalSprite}) EXPECT_TRUE(sprite->IsShown());
     const u16 gesture = scene->k2voSprite->GetWantedSequence();
     EXPECT_GE(gesture, 1u);
     EXPECT_LE(gesture, 5u);

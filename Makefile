@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-asan test-tsan fuzz bench format clean data data-preview fonts
+.PHONY: all deps build run test test-asan test-tsan fuzz bench figures format clean data data-preview fonts
 
 all: build
 
@@ -70,6 +70,11 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bench/vintrel_bench
+
+# The start-up, the busiest frames and the tour's peak memory, each beside its goal.
+figures: build
+	cmake --build $(BUILD) --target vintrel_data_test
+	scripts/figures.sh $(BUILD)
 
 format:
 	find engine game platform tools tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 \

@@ -9,3 +9,9 @@ inline void ReportFrameShare(benchmark::State& state) {
     state.counters["frame_share"] = benchmark::Counter(double(state.iterations()) / kFramesPerSecond,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// The counter "budget_share": the time of one iteration over a budget of its own.
+inline void ReportBudgetShare(benchmark::State& state, double budgetSeconds) {
+    state.counters["budget_share"] = benchmark::Counter(double(state.iterations()) * budgetSeconds,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}

@@ -286,6 +286,8 @@ void TNScreen::Leave() {
         return;
     }
     CancelTimer(slideTimer);
+    CancelTimer(reminderTimer);
+    CancelTimer(idleTimer);
     if (viewSnapshot && stage) stage->RemoveDrawable(viewSnapshot, 1);
     viewSnapshot = nullptr;
     Screen::Leave();
@@ -376,18 +378,32 @@ bool TNScreen::HandleEvent(Event* event) {
             StartReveal(rightReveal);
             return true;
         case kTNIdle:
-            idleTimer = 0;
+            IdleTick();
+            return true;
+        case kTNReminder:
+            Remind();
             return true;
         case kTNPictureLine:
+            if (voiceState == 0) PlayPictureLine();
             return true;
         case kTNIndex:
             ButtonPressed(kTNThumbnailView);
+            return true;
+        case kTNPrint:
+            TogglePrintChooser();
+            return true;
+        case kTNPrintCancel:
+            CancelPrint();
+            return false;
+        case kTNColourPrint:
+        case kTNBlackWhitePrint:
+            PrintChosen(type == kTNColourPrint);
             return true;
         case kTNReplay:
             ButtonPressed(kTNPuzzleView);
             return true;
         case kScreenVoiceEnded:
-            if (event->ParamI32() == -2) voiceState = 0;
+            VoiceDone(event);
             return true;
         default:
             return false;

@@ -68,6 +68,15 @@ class TNScreen : public Screen {
     bool KeyDown(u16 key, u32 modifiers) override;
     bool Contains(Point* where) override;
     bool MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) override;
+    bool HelpForItemAt(Point* where) override;
+    bool Help(Point* where);
+    // A line's end moves its chain on to the next line.
+    void VoiceDone(Event* event);
+    void PlayPictureLine();
+    // Now and then a word of praise for a placed piece.
+    void MaybeEncourage();
+    // The picture's line of puzzle `index`; null when it has none.
+    static const char* PictureLineOf(u32 index);
     void MouseUp(Point* where) override;
     void MouseMoved(Point* where) override;
     u16 GetScreenId() override;
@@ -93,6 +102,13 @@ class TNScreen : public Screen {
     // above them all.
     void RenumberPieces();
     void PrepareSolvedView();
+    // Text string `index` of a solved view: up to its first '|' on screen, with that
+    // '|' a space on paper.
+    static std::string PageText(u32 index, bool printed);
+    void TogglePrintChooser();
+    void CancelPrint();
+    void PrintChosen(bool colour);
+    void Print(bool colour);
     // The grabbed piece follows the pointer inside the play area, kept off the index
     // button, and is pulled onto the outline where it nearly fits.
     void DragPiece(Point where);
@@ -103,6 +119,8 @@ class TNScreen : public Screen {
     // and solves the puzzle when the outline is covered.
     void DropPiece();
     bool IsPuzzleSolved() const;
+    // The topmost piece with a pixel at the point, up to the layer.
+    TangramPiece* PieceAt(Point where, u16 topLayer) const;
     // A name missing from the list counts as empty.
     std::string PuzzleName(u32 index) const;
     bool AllPuzzlesSolved() const { return progress.AllSolved(); }
@@ -167,6 +185,8 @@ class TNScreen : public Screen {
     PuzzleProgress progress;
     u8 firstVisits = 0;
     u8 reminderArmed = 0;
+    u8 reminderIntro = 0;
+    u16 reminderTimer = 0;
     u16 idleTimer = 0;
     u8 childActed = 0;
     TNEstablishScreen* establishScene = nullptr;  // owned while pushed
@@ -200,19 +220,35 @@ class TNScreen : public Screen {
     void GlidePage(u32 page, Point by);
     void SlideIn();
     void StartReveal(AnimSprite* reveal);
+    void OpenPrintChooser();
+    void StopChooserLine();
+    // The last step of a print whatever its outcome: the status goes, the error shows.
+    void EndPrint(i16 err);
     // Reveal of string `index` up to its first '|', over `text`.
     AnimSprite* MakeReveal(WrapText* text, u32 index, u32 doneEvent);
     bool PressOnPuzzle(Point where);
     void Grab(TangramPiece* piece, Point where);
     TangramPiece* PieceNearCorner(Point where, bool grab);
-    TangramPiece* PieceAt(Point where, u16 topLayer) const;
     void Select(TangramPiece* piece);
     void Deselect();
     void HoverAt(Point where);
     void SolvePuzzle();
-    // Spoken praise for a placed piece comes with the screen's voice lines.
-    void MaybeEncourage() {}
     void PlaySound(u16 id);
+    void PlayIntroLine(u32 state, const char* key);
+    // The glow is set to `frame` (unless negative) and started when asked, then the
+    // line is spoken beside it.
+    void PlayAtGlow(u32 state, const char* key, i32 frame, bool start);
+    void StopGlow();
+    void IntroductionEnds();
+    void StartSolvedIntro();
+    void ArmReminder(double seconds);
+    void Remind();
+    void IdleTick();
+    void ClickOnPicture(Point* where);
+    void ShowHelpFor(const char* key, const Rect* rect);
+    bool ThumbnailViewHelp(Point* where);
+    bool PuzzleViewHelp(Point* where);
+    bool SolvedViewHelp(Point* where);
     void CancelTimer(u16& timer);
     u32 Level() const { return difficulty; }
 };

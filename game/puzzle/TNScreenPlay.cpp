@@ -79,6 +79,7 @@ void SetPieceBlitter(TangramPiece* piece, Blitter* blitter) {
 bool TNScreen::MouseDown(Point* where, u16 button, u32 modifiers, u16 clickCount) {
     if (Screen::MouseDown(where, button, modifiers, clickCount)) return true;
     if (view == kTNThumbnailView) ChooseLevelAt(*where);
+    if (view == kTNSolvedView) ClickOnPicture(where);
     if (view != kTNPuzzleView) return false;
     return PressOnPuzzle(*where);
 }

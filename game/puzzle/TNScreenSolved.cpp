@@ -1,6 +1,6 @@
 // The solved view: the finished picture at its place and the two page texts typed out
 // one after the other.
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -57,18 +57,28 @@ void TNScreen::PrepareSolvedView() {
     rightReveal = MakeReveal(rightText, 2 * current + kFirstTextString + 1, 0);
 }
 
-AnimSprite* TNScreen::MakeReveal(WrapText* text, u32 index, u32 doneEvent) {
-    // On screen a text ends at its first page break; the printout shows the rest.
+std::string TNScreen::PageText(u32 index, bool printed) {
     std::vector<char> buffer(kTextBufferSize, '\0');
     u32 length = 0;
     if (!gApplication->strings ||
         gApplication->strings->GetCStringAndLength(u16(index), buffer.data(), kTextBufferSize, &length) != 0) {
         length = 0;
     }
-    if (const void* brk = std::memchr(buffer.data(), kPageBreak, length)) {
-        length = u32(static_cast<const char*>(brk) - buffer.data());
+    std::string text(buffer.data(), length);
+    // On screen a text ends at its first page break; on paper the rest follows it.
+    if (const size_t brk = text.find(kPageBreak); brk != std::string::npos) {
+        if (printed) {
+            text[brk] = ' ';
+        } else {
+            text.resize(brk);
+        }
     }
-    text->SetText(buffer.data(), length);
+    return text;
+}
+
+AnimSprite* TNScreen::MakeReveal(WrapText* text, u32 index, u32 doneEvent) {
+    const std::string shown = PageText(index, false);
+    text->SetText(shown.c_str(), u32(shown.size()));
     auto* reveal = new AnimSprite(new FrameMeter(kRevealFrames, text, false), true, nullptr, i16(kRevealLayer));
     reveal->doneEvent.type = doneEvent;
     reveal->doneEvent.target = this;

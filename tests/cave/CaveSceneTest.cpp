@@ -74,6 +74,15 @@ TEST(CaveSceneTest, OnAFastMachineThePicturePansToItsEdgeWithTheBirdAndTheWater)
     EXPECT_EQ(run.Entrance()->establishingScene, nullptr);
 }
 
+TEST(CaveSceneTest, MidPanTheWaterSplashesInSight) {
+    CaveEntranceRun run({.beenThere = false, .firstTime = true});
+    ASSERT_TRUE(SceneEntered(run));
+    CVEstablishScreen* scene = Scene(run);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return scene->water->IsShown(); }, 20000));
+    run.driver.Step(2);
+    run.driver.MatchGoldenFrame(std::string(VINTREL_CAVE_DATA) + "/CaveSceneWater555.png");
+}
+
 TEST(CaveSceneTest, OnASlowMachineThePictureStandsAndTheScheduleRuns) {
     CaveEntranceRun run({.beenThere = false, .firstTime = true, .fast = false});
     ASSERT_TRUE(SceneEntered(run));

@@ -15,6 +15,7 @@
 #include "tools/lib/AfcFileDecoder.h"
 #include "tools/lib/PackFolder.h"
 #include "tools/lib/PackedFileWriter.h"
+#include "tools/lib/PcmSound.h"
 #include "tools/lib/SequenceTableWriter.h"
 #include "tools/lib/TextTables.h"
 
@@ -217,6 +218,45 @@ TEST_F(RefusalTest, SourceRulesNameTheFileAndLine) {
             EXPECT_EQ(message, "") << c.what;
         }
     }
+}
+
+// Spoken lines are made side by side: the set keeps the file's order, and a line the
+// speech program fails on is the one the refusal names.
+TEST_F(RefusalTest, SpokenLinesKeepTheFilesOrderAndAFailedLineIsNamed) {
+    ScratchDir tool;
+    PcmSound tone;
+    tone.sampleRate = 22050;
+    tone.samples.assign(2205, 1000);
+    const std::vector<u8> wav = WriteWav(tone);
+    tool.Write("tone.wav", std::string(wav.begin(), wav.end()));
+    // Answers --version; fails on a text holding "fail"; else gives the tone.
+    tool.Write(
+        "espeak",
+        "#!/bin/sh\nwhile [ $# -gt 0 ]; do case \"$1\" in --version) exit 0;; -w) w=$2; shift;; -f) f=$2; shift;;"
+        " esac; shift; done\ngrep -q fail \"$f\" && exit 3\ncp " +
+            tool.Path() + "/tone.wav \"$w\"\n");
+    fs::permissions(tool.Path() + "/espeak", fs::perms::owner_all);
+    options.voices = VoiceMode::kSpoken;
+    options.espeak = tool.Path() + "/espeak";
+    std::string lines;
+    for (int i = 0; i < 12; ++i) lines += "K" + std::to_string(i) + "\tV" + std::to_string(11 - i) + "\ttelvo\tHi.\n";
+    source.Write("voice/g.tsv", lines);
+    std::ostringstream log;
+    DataBuild data(options, log);
+    data.AddVoices("g");
+    std::vector<PackedListing> entries;
+    std::string error;
+    u16 version = 0;
+    ASSERT_TRUE(ListPackedFile(data.LanguageFile(), version, entries, error)) << error;
+    std::vector<std::string> names;
+    for (const PackedListing& e : entries) names.push_back(e.name);
+    std::vector<std::string> expected;
+    for (int i = 11; i >= 0; --i) expected.push_back("V" + std::to_string(i) + ".afc");
+    EXPECT_EQ(names, expected);
+
+    source.Write("voice/g.tsv", lines + "K12\tV12\ttelvo\tOne to fail.\nK13\tV13\ttelvo\tHi.\n");
+    const std::string message = Refusal([](DataBuild& d) { d.AddVoices("g"); });
+    EXPECT_NE(message.find("g.tsv:13"), std::string::npos) << message;
 }
 
 TEST_F(RefusalTest, TextsArePackedInTheFormsTheirReadersTake) {

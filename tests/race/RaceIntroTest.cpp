@@ -1,6 +1,6 @@
 // The introduction on a first visit, line by line as each silent line ends: the glows
 // and flag bearers of every step, the flags stored at its end, the reminder that
-// points at the levels again, and Go cutting it short.
+// points at the levels and the buttons again, and Go cutting it short.
 #include <gtest/gtest.h>
 
 #include "engine/core/SystemUtil.h"
@@ -8,6 +8,7 @@
 #include "game/framework/App.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
+#include "game/framework/HelpButton.h"
 #include "game/framework/PlayerDataFile.h"
 #include "game/race/RaceScreenParts.h"
 #include "platform/Codes.h"
@@ -32,6 +33,15 @@ std::string LastIntroLine(const RaceLookups& lookups) {
 }
 
 bool Glowing(GlowAnimSprite* g) { return g->IsShown() && g->glow.pulsing; }
+
+// The glow rings the button alone: the whole button inside it, the other button out.
+void ExpectRings(GlowAnimSprite* glow, Sprite* button, Sprite* other) {
+    const Rect g = *glow->GetVisibleBounds();
+    const Rect b = *button->GetBounds();
+    const Rect o = *other->GetBounds();
+    EXPECT_TRUE(g.left <= b.left && g.top <= b.top && g.right >= b.right && g.bottom >= b.bottom);
+    EXPECT_TRUE(g.right <= o.left || o.right <= g.left || g.bottom <= o.top || o.bottom <= g.top);
+}
 
 TEST(RaceIntroTest, EachLineEndLeadsToTheNextWithItsGlowsAndBearers) {
     RaceRun run(FirstVisit());
@@ -77,7 +87,7 @@ TEST(RaceIntroTest, EachLineEndLeadsToTheNextWithItsGlowsAndBearers) {
     run.CheckNoMisses();
 }
 
-TEST(RaceIntroTest, TheReminderPointsAtTheTabsAndComesBackLater) {
+TEST(RaceIntroTest, TheReminderPointsAtTheHelpAndBackButtonsAndComesBackLater) {
     RaceRun run(FirstVisit());
     run.Enter();
     RAScreen* r = run.Race();
@@ -85,7 +95,7 @@ TEST(RaceIntroTest, TheReminderPointsAtTheTabsAndComesBackLater) {
     ASSERT_TRUE(run.RunUntil([&] { return r->voiceState == kRaceNoLine; }, 60 * kPassesPerSecond));
     run.lookups.Forget();
     // Twenty seconds on (more when idle chatter is talking), the level line again,
-    // then the tabs.
+    // then the help button and the back button.
     double from = GetSeconds();
     ASSERT_TRUE(run.RunUntil([&] { return r->reminder != 0; }, 30 * kPassesPerSecond));
     EXPECT_GE(GetSeconds() - from, 20.0);
@@ -96,9 +106,11 @@ TEST(RaceIntroTest, TheReminderPointsAtTheTabsAndComesBackLater) {
     EXPECT_EQ(r->introGlows->GetFrame(), 4u);
     EXPECT_EQ(r->introGlows->GetLayer(), kLayerIntroGlows);
     EXPECT_TRUE(Glowing(r->introGlows));
+    ExpectRings(r->introGlows, r->helpButton, r->backButton);
     ASSERT_TRUE(run.RunUntil([&] { return r->voiceState == kRaceIntroLastTab; }, 60 * kPassesPerSecond));
     EXPECT_EQ(LastIntroLine(run.lookups), "RAIntro13");
     EXPECT_EQ(r->introGlows->GetFrame(), 3u);
+    ExpectRings(r->introGlows, r->backButton, r->helpButton);
     ASSERT_TRUE(run.RunUntil([&] { return r->voiceState == kRaceNoLine; }, 60 * kPassesPerSecond));
     EXPECT_FALSE(r->reminder);
     EXPECT_FALSE(Glowing(r->introGlows));

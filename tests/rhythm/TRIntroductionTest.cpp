@@ -201,7 +201,9 @@ TEST(TRIntroductionTest, TheGlowsAndTheTallyFollowWhatBoPointsAt) {
         const Line* line = w.Find(c.key);
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->glowsShown, c.glows);
-        if (c.glows) EXPECT_EQ(line->glowFrame, c.frame);
+        if (c.glows) {
+            EXPECT_EQ(line->glowFrame, c.frame);
+        }
     }
     const Line* seven = w.Find("TRIntro7");
     EXPECT_EQ(w.Find("TRIntro8")->tallyStopped, seven->tallyStopped + 1);

@@ -16,6 +16,7 @@
 #include "game/framework/Screen.h"
 #include "game/framework/ScreenMakers.h"
 #include "tests/drawables/GoldenPicture.h"
+#include "tests/support/FailedFrames.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ void ProgramDriver::Pass() {
     system_.Advance(options_.stepMs);
     system_.Audio().Mix(kMixRate * options_.stepMs / 1000);
     elapsedMs_ += options_.stepMs;
+    ++passes_;
     if (elapsedMs_ % kFillEveryMs < options_.stepMs) system_.FireTimers();
     app_->Idle();
 }
@@ -121,6 +123,8 @@ u16 ProgramDriver::ScreenId() const {
     return screen ? screen->GetScreenId() : 0xFFFF;
 }
 
+RunPlace ProgramDriver::Place() const { return RunPlace{passes_, system_.Now() / 1000.0, ScreenId(), FramePicture()}; }
+
 void ProgramDriver::TypeControlKey(char letter) {
     system_.PressKey(platform::kVkControl);
     system_.TypeKey(std::uint32_t(letter));
@@ -154,7 +158,10 @@ RgbPicture ProgramDriver::FramePicture(const Rect* area) const {
 }
 
 bool ProgramDriver::MatchGoldenFrame(const std::string& path, const Rect* area) const {
-    return MatchGoldenPicture(FramePicture(area), path);
+    const RgbPicture drawn = FramePicture(area);
+    const bool compared = MatchGoldenPicture(drawn, path);
+    if (compared && DiffersFromGolden(drawn, path)) KeepFailedComparison(path, drawn);
+    return compared;
 }
 
 void ProgramDriver::MakePlayerCurrent(const char* name) {

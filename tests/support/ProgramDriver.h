@@ -15,6 +15,7 @@
 #include "engine/core/Types.h"
 #include "game/framework/AppSettings.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/LegReport.h"
 #include "tools/lib/RgbPng.h"
 
 class App;
@@ -83,9 +84,13 @@ class ProgramDriver {
     std::vector<u16> Frame() const;
     // The screen, or a part of it, as 8-bit colours in the driver's 16-bit layout.
     RgbPicture FramePicture(const Rect* area = nullptr) const;
-    // Compares that picture with a checked-in one (a failure for each difference);
-    // VINTREL_UPDATE_GOLDEN=1 rewrites it instead. False when it was rewritten.
+    // Compares that picture with a checked-in one (a failure for each difference, and
+    // both pictures kept beside the test's log); VINTREL_UPDATE_GOLDEN=1 rewrites it
+    // instead. False when it was rewritten.
     bool MatchGoldenFrame(const std::string& path, const Rect* area = nullptr) const;
+    // The passes run since the driver was made, the clock and the screen, for a report
+    // of where a run stopped.
+    RunPlace Place() const;
 
     // After start-up: the named player plays (the App's current player file), and the
     // current screen is replaced (no fade) with a new screen of that id, entered by the
@@ -107,4 +112,5 @@ class ProgramDriver {
     std::string userFolder_;
     App* app_ = nullptr;
     u32 elapsedMs_ = 0;
+    u64 passes_ = 0;
 };

@@ -1,14 +1,15 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back (the race and the rhythm
-// played in earnest), the first stand-in's certificate previewed and printed, the
-// hub's door to the title, then Ctrl+Q and Return to end the program; and a restart
-// in the same user folder that finds "Ana" again, plays into the short scene and
-// finds the race's and the rhythm's stored progress. The title, the hub, the
-// activities' frames, the certificate's preview and the quit dialog are compared with
-// golden frames and the printed page with a golden checksum; VINTREL_UPDATE_GOLDEN=1
-// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
+// and back by its arrow to a hub that welcomes the child back (the race, the rhythm
+// and the shape puzzle played in earnest, a solved picture printed), the hub's door to
+// the title, then Ctrl+Q and Return to end the program; and a restart in the same
+// user folder that finds "Ana" again, plays into the short scene and finds the
+// activities' stored progress, then a second player whose puzzles are all solved
+// previews and prints the puzzle's certificate. The title, the hub, the activities'
+// frames, the certificate's preview and the quit dialog are compared with golden
+// frames and the printed pages with golden checksums; VINTREL_UPDATE_GOLDEN=1 rewrites
+// them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "engine/core/RectTable.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
+#include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/ImageButton.h"
 #include "engine/drawables/SequenceSprite.h"
@@ -40,7 +42,11 @@
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/SharedAssets.h"
 #include "game/framework/TextBox.h"
+#include "game/puzzle/TNEstablishScreen.h"
+#include "game/puzzle/TNScreen.h"
+#include "game/puzzle/TNThumbButton.h"
 #include "game/puzzle/model/PuzzleProgress.h"
+#include "game/puzzle/model/PuzzleTables.h"
 #include "game/race/RAEstablishScreen.h"
 #include "game/race/RAScreen.h"
 #include "game/race/model/Racer.h"
@@ -55,10 +61,13 @@
 #include "tests/cave/LevelWalker.h"
 #include "tests/data/DataSetFixture.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/LegReport.h"
 #include "tests/support/LogoSeed.h"
 #include "tests/support/ModalPassApp.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/PrintedPage.h"
 #include "tests/support/ProgramDriver.h"
+#include "tests/support/PuzzleSolver.h"
 #include "tests/tour/MusicTourLeg.h"
 #include "tests/tour/RhythmTourLeg.h"
 
@@ -121,6 +130,7 @@ class Tour {
     }
 
     void Run() {
+        legs_.Begin("title and hub");
         ASSERT_EQ(driver_.Start(), 0);
         // The logo's close-up and its line, watched whole.
         gRandomSeed = SeedForLogoVariant(2);
@@ -149,6 +159,7 @@ class Tour {
         CheckFrame("Hub");
 
         for (u32 i = 0; i < kActivityCount; ++i) {
+            const auto leg = legs_.Leg(ActivityLegName(kActivityScreenIds[i]));
             if (kActivityScreenIds[i] == kScreenRace) {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
@@ -157,7 +168,6 @@ class Tour {
                 VisitActivity(i);
             }
         }
-        CertificateLeg();
         ExitToTitle();
         Quit();
         Restart();
@@ -197,6 +207,10 @@ class Tour {
             MusicLeg(index);
             return;
         }
+        if (id == kScreenPuzzle) {
+            PuzzleLeg(index);
+            return;
+        }
         const Rect* at = Hub()->buttons[index]->GetBounds();
         driver_.Click((at->left + at->right) / 2, (at->top + at->bottom) / 2);
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
@@ -214,6 +228,22 @@ class Tour {
         EXPECT_EQ(Hub()->lineState, id == kScreenRace ? kHubNoLine : kHubWelcomeBack);
         driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+    }
+
+    // A new player's first visit to the shape puzzle: its scene watched to the end, then
+    // the introduction heard until it is marked as heard.
+    void PuzzleOpening() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen()); }, 50));
+        auto* scene = dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen());
+        EXPECT_EQ(scene->firstVisit, 1);
+        TNScreen* puzzle = nullptr;
+        ASSERT_TRUE(driver_.RunUntil(
+            [&] { return (puzzle = dynamic_cast<TNScreen*>(driver_.CurrentScreen())) && puzzle->rotateCursor; },
+            40000));
+        PlayerDataFile* player = driver_.app()->playerFile;
+        ASSERT_TRUE(driver_.RunUntil([&] { return player->Has(FourCC("TGBT")) && puzzle->voiceState == 0; }, 40000));
+        EXPECT_FALSE(player->Has(FourCC("TNFT")));
+        EXPECT_EQ(puzzle->view, kTNThumbnailView);
     }
 
     RAScreen* Race() { return dynamic_cast<RAScreen*>(driver_.CurrentScreen()); }
@@ -390,56 +420,145 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
-    // After the restart: the scene watched to its end, the solved song and the chosen
-    // instrument kept, the glow on the next song, and the music's records as left.
-    void MusicAgain() {
-        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
-        MusicChild child(driver_);
-        ClickOn(*Hub()->buttons[0]->GetBounds());
-        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
-        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 20000));
-        MUScreen* s = child.Music();
-        ASSERT_TRUE(child.StepIntroductions());
-        EXPECT_EQ(s->thumbButtons[0]->unsolved, 0);
-        EXPECT_EQ(s->thumbButtons[1]->unsolved, 1);
-        ASSERT_TRUE(s->thumbGlow->IsShown());
-        const Point next = Centre(*s->thumbSprites[1]->GetBounds());
-        const Rect* glow = s->thumbGlow->GetBounds();
-        EXPECT_TRUE(next.x > glow->left && next.x < glow->right && next.y > glow->top && next.y < glow->bottom);
-        EXPECT_EQ(s->keyboard->instrument, musicInstrument_);
-        driver_.RunFor(0.5);
-        CheckFrame("MusicIndexAgain");
-        PlayerDataFile* file = driver_.app()->playerFile;
-        u8 solved[kThumbSlots] = {};
-        ASSERT_EQ(file->Get(kSolvedKey, solved, sizeof solved), 0);
-        u8 expected[kThumbSlots] = {1};
-        EXPECT_TRUE(std::equal(std::begin(solved), std::end(solved), std::begin(expected)));
-        for (u32 flag : {FourCC("MUBT"), FourCC("MUBP"), FourCC("MUBS")}) EXPECT_TRUE(file->Has(flag)) << flag;
-        for (u32 flag : {FourCC("MUFT"), FourCC("MUBF")}) EXPECT_FALSE(file->Has(flag)) << flag;
-        u8 level[4] = {9, 9, 9, 9};
-        ASSERT_EQ(file->Get(kDifficultyKey, level, sizeof level), 0);
-        EXPECT_EQ(level[0], 0);
-        u8 instrument[2] = {};
-        ASSERT_EQ(file->Get(kInstrumentKey, instrument, sizeof instrument), 0);
-        EXPECT_EQ(i16(instrument[0] | instrument[1] << 8), musicInstrument_);
-        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+    TNScreen* Puzzle() { return dynamic_cast<TNScreen*>(driver_.CurrentScreen()); }
+    TNScreen* LoadedPuzzle() { return Puzzle() && Puzzle()->rotateCursor ? Puzzle() : nullptr; }
+    u32 PuzzleIndex() const {
+        return u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenPuzzle) -
+                   std::begin(kActivityScreenIds));
+    }
+    // Runs until the view shown is the one asked for and no dissolve is under way.
+    void SettlePuzzleView(TNScreen* s, u32 wanted) {
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsBusy() && s->view == wanted && s->pendingView == wanted; }));
+    }
+    // The thumbnail item at a place of the current level's page.
+    static DrawableSprite* PlaceItem(TNScreen* s, u32 place) {
+        return s->thumbItems[s->difficulty * kPlacesPerPage + place];
     }
 
-    // The shape puzzle's certificate button, its screen, the preview and the print. Until
-    // the puzzle's own leg solves the last puzzle, Ana's progress record is marked all
-    // solved, which is when the puzzle screen shows the button.
-    void CertificateLeg() {
-        const u16 id = kScreenPuzzle;
+    // The shape puzzle on a first visit: the scene and the introduction heard out, puzzle
+    // 0 of level 0 laid piece by piece, help over the replay button, a colour page
+    // printed, then the index and the back arrow to the hub.
+    void PuzzleLeg(u32 index) {
+        SCOPED_TRACE("puzzle");
+        gRandomSeed = 54;
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == kScreenPuzzle; }));
+        PuzzleOpening();
+        TNScreen* s = LoadedPuzzle();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->certificateButton, nullptr);
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("PuzzleThumbnails");
+        if (s->difficulty != 0) {
+            ClickOn(*s->levelSelectors[0]->GetVisibleBounds());
+            ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsBusy(); }));
+        }
+        ASSERT_EQ(s->difficulty, 0u);
+        ASSERT_EQ(PuzzleAtPlace(0, 0), 0u);
+        ClickOn(*PlaceItem(s, 0)->GetVisibleBounds());
+        SettlePuzzleView(s, kTNPuzzleView);
+        EXPECT_EQ(s->current, 0u);
+        PuzzleSolver solver(driver_, *s);
+        ASSERT_TRUE(solver.Lay(0, 4));
+        solver.Move(Point{600, 240});
+        driver_.Step(2);
+        CheckFrame("PuzzleHalfLaid");
+        ASSERT_TRUE(solver.Lay(4, 3));
+        SettlePuzzleView(s, kTNSolvedView);
+        PlayerDataFile* player = driver_.app()->playerFile;
+        ASSERT_TRUE(driver_.RunUntil([&] { return player->Has(FourCC("TGBS")) && s->voiceState == 0; }, 40000));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("PuzzleSolved");
+        // Help once, over the replay button.
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(3);
+        const Point replay = Centre(*s->replayButton->GetVisibleBounds());
+        driver_.MoveMouse(replay.x, replay.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return HasSaid("TNIntro22"); }, 50));
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsVoicePlaying(); }));
+        // A colour page.
+        ClickOn(*s->printButton->GetVisibleBounds());
+        driver_.Step();
+        ASSERT_TRUE(s->printChooser->IsShown());
+        const size_t printed = driver_.system().Printer().Documents().size();
+        ClickOn(*s->colourPrintButton->GetVisibleBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > printed; }, 50));
+        EXPECT_EQ(driver_.app()->modalDepth, 0);
+        CheckPageChecksum("PuzzlePage");
+        EXPECT_EQ(s->view, kTNSolvedView);
+        ClickOn(*s->solvedIndexButton->GetVisibleBounds());
+        SettlePuzzleView(s, kTNThumbnailView);
+        EXPECT_EQ(s->thumbButtons[0]->questionMarkShown, 0);
+        BackToHubFrom(kScreenPuzzle);
+    }
+
+    // After the restart the scene is back for the new start of play and a click skips
+    // it; puzzle 0 reads back solved, and its neighbours are open.
+    void PuzzleAfterRestart() {
+        SCOPED_TRACE("puzzle after the restart");
+        ASSERT_NE(LoadedHub(), nullptr);
+        PlayerDataFile* player = driver_.app()->playerFile;
+        EXPECT_TRUE(player->Has(FourCC("TNFT")));
+        ClickOn(*Hub()->buttons[PuzzleIndex()]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(0.5);
+        driver_.Click(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedPuzzle() != nullptr; }, 50));
+        u8 progress[PuzzleProgress::kSize] = {};
+        ASSERT_EQ(player->Get(PuzzleProgress::kKey, progress, sizeof progress), 0);
+        EXPECT_EQ(progress[0], 1);
+        TNScreen* s = Puzzle();
+        ASSERT_EQ(s->difficulty, 0u);
+        EXPECT_EQ(s->thumbButtons[0]->questionMarkShown, 0);
+        ASSERT_NE(s->thumbButtons[0]->picture, nullptr);
+        EXPECT_NE(s->thumbButtons[0]->picture->image, nullptr);
+        EXPECT_TRUE(s->thumbButtons[1]->IsEnabled());
+        EXPECT_TRUE(s->thumbButtons[6]->IsEnabled());
+        driver_.RunFor(0.3);
+        BackToHubFrom(kScreenPuzzle);
+    }
+
+    // A second player made on the title by Ctrl+N and taken through the hub's first visit; the
+    // test then marks all forty puzzles solved, so that the puzzle screen offers the
+    // certificate as it loads.
+    void SecondPlayer(const char* name) {
+        SCOPED_TRACE(name);
+        ExitToTitle();
+        bool typed = false;
+        app_->onModalPass = [&] {
+            driver_.system().Advance(10);
+            if (typed) return;
+            typed = true;
+            driver_.system().TypeText(name);
+            driver_.TypeKey(platform::kVkReturn);
+        };
+        driver_.TypeControlKey('N');
+        driver_.Step();
+        app_->onModalPass = nullptr;
+        ASSERT_TRUE(typed);
+        ASSERT_STREQ(driver_.app()->playerFile->GetName().CStr(), name);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }, 20000));
+        WatchTour();
         std::vector<u8> solved(PuzzleProgress::kSize, 1);
         ASSERT_EQ(driver_.app()->playerFile->Put(PuzzleProgress::kKey, solved.data(), PuzzleProgress::kSize), 0);
-        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
-                              std::begin(kActivityScreenIds));
+    }
+
+    // The shape puzzle's certificate button, its screen, the preview and the print, for
+    // a player whose puzzles are all solved: the scene of the first visit skipped, the
+    // button there as the screen loads.
+    void CertificateLeg() {
+        const u16 id = kScreenPuzzle;
         const CertificateRow& row = CertificateRowOf(id);
-        const Point activity = Centre(*Hub()->buttons[index]->GetBounds());
-        driver_.Click(activity.x, activity.y);
-        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.ScreenId() == id; }));
+        ClickOn(*Hub()->buttons[PuzzleIndex()]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return dynamic_cast<TNEstablishScreen*>(driver_.CurrentScreen()); }));
+        driver_.RunFor(0.5);
+        driver_.Click(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedPuzzle() != nullptr; }, 50));
+        ASSERT_NE(driver_.CurrentScreen()->certificateButton, nullptr);
         driver_.RunFor(0.3);
         const Point certificate = Centre(*driver_.CurrentScreen()->certificateButton->GetBounds());
         driver_.Click(certificate.x, certificate.y);
@@ -529,10 +648,7 @@ class Tour {
         const size_t before = driver_.system().Printer().Documents().size();
         ClickOn(*s->printButtonSprite->GetBounds());
         ASSERT_TRUE(driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > before; }));
-        const auto& document = driver_.system().Printer().Documents().back();
-        ASSERT_EQ(document.pages.size(), 1u);
-        EXPECT_TRUE(document.ended);
-        CheckPageSum(document.pages[0], "MusicPrintedPage");
+        CheckPageChecksum("MusicPrintedPage");
     }
     void MusicHelpAndInstrument(MUScreen* s) {
         ClickOn(*s->helpButton->GetBounds());
@@ -550,6 +666,43 @@ class Tour {
         EXPECT_NE(s->keyboard->instrument, musicInstrument_);
         musicInstrument_ = s->keyboard->instrument;
         ASSERT_TRUE(driver_.RunUntil([&] { return s->voiceState == 0 && !s->Busy(); }));
+    }
+
+    // After the restart: the scene watched to its end, the solved song and the chosen
+    // instrument kept, the glow on the next song, and the music's records as left.
+    void MusicAgain() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        MusicChild child(driver_);
+        ClickOn(*Hub()->buttons[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 20000));
+        MUScreen* s = child.Music();
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_EQ(s->thumbButtons[0]->unsolved, 0);
+        EXPECT_EQ(s->thumbButtons[1]->unsolved, 1);
+        ASSERT_TRUE(s->thumbGlow->IsShown());
+        const Point next = Centre(*s->thumbSprites[1]->GetBounds());
+        const Rect* glow = s->thumbGlow->GetBounds();
+        EXPECT_TRUE(next.x > glow->left && next.x < glow->right && next.y > glow->top && next.y < glow->bottom);
+        EXPECT_EQ(s->keyboard->instrument, musicInstrument_);
+        driver_.RunFor(0.5);
+        CheckFrame("MusicIndexAgain");
+        PlayerDataFile* file = driver_.app()->playerFile;
+        u8 solved[kThumbSlots] = {};
+        ASSERT_EQ(file->Get(kSolvedKey, solved, sizeof solved), 0);
+        u8 expected[kThumbSlots] = {1};
+        EXPECT_TRUE(std::equal(std::begin(solved), std::end(solved), std::begin(expected)));
+        for (u32 flag : {FourCC("MUBT"), FourCC("MUBP"), FourCC("MUBS")}) EXPECT_TRUE(file->Has(flag)) << flag;
+        for (u32 flag : {FourCC("MUFT"), FourCC("MUBF")}) EXPECT_FALSE(file->Has(flag)) << flag;
+        u8 level[4] = {9, 9, 9, 9};
+        ASSERT_EQ(file->Get(kDifficultyKey, level, sizeof level), 0);
+        EXPECT_EQ(level[0], 0);
+        u8 instrument[2] = {};
+        ASSERT_EQ(file->Get(kInstrumentKey, instrument, sizeof instrument), 0);
+        EXPECT_EQ(i16(instrument[0] | instrument[1] << 8), musicInstrument_);
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
     }
 
     // The rhythm on a first visit: the scene and the introduction watched to their
@@ -647,8 +800,13 @@ class Tour {
         return driver_.CurrentScreen()->backButton;
     }
 
-    // The page's checksum against its golden one.
-    void CheckPageSum(const platform::PageRaster& page, const char* name) {
+    // The last document holds one page, its checksum the golden one of that name.
+    void CheckPageChecksum(const char* name) {
+        const auto& documents = driver_.system().Printer().Documents();
+        ASSERT_FALSE(documents.empty());
+        ASSERT_EQ(documents.back().pages.size(), 1u);
+        EXPECT_TRUE(documents.back().ended);
+        const platform::PageRaster& page = documents.back().pages[0];
         const u32 sum = CalcCRC32(reinterpret_cast<const u8*>(page.Data()), u32(page.Width() * page.Height() * 4));
         const std::string path = kGolden + "/" + name + (is565_ ? "565" : "555") + ".crc";
         char text[16];
@@ -664,15 +822,13 @@ class Tour {
         }
     }
 
-    // One page, its checksum the golden one; the name's ink where rectangle 3 lies. The
-    // music's song sheet was printed before it.
+    // The certificate's page, and the name's ink where rectangle 3 lies.
     void CheckPrintedPage(u16 id) {
+        CheckPageChecksum("CertificatePage");
         const auto& documents = driver_.system().Printer().Documents();
-        ASSERT_EQ(documents.size(), 2u);
-        ASSERT_EQ(documents.back().pages.size(), 1u);
-        EXPECT_TRUE(documents.back().ended);
+        ASSERT_FALSE(documents.empty());
+        ASSERT_FALSE(documents.back().pages.empty());
         const platform::PageRaster& page = documents.back().pages[0];
-        CheckPageSum(page, "CertificatePage");
         // Ink on the page's white inside the name's rectangle, moved right by the
         // margin, at the page's scale and place.
         i16 margin = 0;
@@ -684,6 +840,7 @@ class Tour {
     }
 
     void ExitToTitle() {
+        legs_.Begin("quit");
         ASSERT_NE(LoadedHub(), nullptr);
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
         const Point door = Centre(*Hub()->exitButton->GetBounds());
@@ -695,6 +852,7 @@ class Tour {
     // The program again in the same user folder: "Ana" is listed and selected, her
     // file unchanged, and play goes through the short scene to the return line.
     void Restart() {
+        legs_.Begin("restart");
         const std::vector<u8> saved = driver_.ReadUserFile("Players/Ana.dat");
         ASSERT_FALSE(saved.empty());
         driver_.Shutdown();
@@ -718,6 +876,10 @@ class Tour {
         CaveAgain();
         MusicAgain();
         RhythmAfterRestart();
+        BackToHubFrom(kScreenRhythm);
+        PuzzleAfterRestart();
+        SecondPlayer("Bo");
+        CertificateLeg();
         driver_.TypeControlKey('Q');
         driver_.TypeKey(platform::kVkReturn);
         driver_.Step(3);
@@ -752,6 +914,7 @@ class Tour {
     ModalPassApp* app_ = nullptr;
     i16 musicInstrument_ = -1;
     ProgramDriver driver_;
+    LegReport legs_{[this] { return driver_.Place(); }};
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
@@ -761,6 +924,7 @@ TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
         tour.Run();
         tour.CheckMisses();
     }
+    PrintPeakResidentMemory("the tour", 64);
 }
 
 }  // namespace

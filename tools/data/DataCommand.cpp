@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "tools/data/lib/DataBuild.h"
 #include "tools/data/lib/DataError.h"
@@ -100,18 +101,29 @@ int RunDataCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (problem) return RefuseArgument(err, kTool, problem, kUsage);
     if (groups.size() == 1 && groups[0] == kFixtureGroup) return WriteFixtureSet(outDir, out, err);
     using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
     try {
+        const auto begun = Clock::now();
         DataBuild data(options, err);
         for (const DataGroup& g : DataGroups()) {
             if (!groups.empty() && std::find(groups.begin(), groups.end(), g.name) == groups.end()) continue;
             const auto start = Clock::now();
             g.build(data);
-            out << kTool << ": " << g.name << " " << std::chrono::duration<double>(Clock::now() - start).count()
-                << " s\n";
+            out << kTool << ": " << g.name << " " << since(start) << " s\n";
         }
         const auto start = Clock::now();
         data.Finish(outDir);
-        out << kTool << ": writing " << std::chrono::duration<double>(Clock::now() - start).count() << " s\n";
+        out << kTool << ": writing " << since(start) << " s\n";
+        // The whole set has a goal: the silent one under 10 s, the spoken one (whose
+        // voices wait on espeak-ng) under 60 s on 8 cores.
+        if (groups.empty()) {
+            const bool spoken = data.Voices().Spoken();
+            out << kTool << ": the " << (spoken ? "spoken" : "silent") << " set " << since(begun) << " s (goal under "
+                << (spoken ? "60 s on 8 cores" : "10 s") << ", " << std::thread::hardware_concurrency()
+                << " cores here)\n";
+        }
     } catch (const DataError& e) {
         err << kTool << ": " << e.what() << "\n";
         return kToolFailed;

@@ -29,6 +29,7 @@ class NextScreen : public Screen {
 double LoadingPassSeconds(PuzzleScreenRun& run) {
     double seconds = 0;
     for (int pass = 0; pass < 50 && !run.Loaded(); ++pass) {
+        run.SkipScene();
         const double start = GetSeconds();
         run.driver.Step();
         seconds = GetSeconds() - start;

@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/drawables/Caption.h"
+#include "engine/drawables/Dialog.h"
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/Sprite.h"
+#include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
+#include "game/puzzle/TNEstablishScreen.h"
 #include "game/puzzle/model/PuzzleProgress.h"
 #include "game/puzzle/model/PuzzleTables.h"
 #include "tests/data/DataSetFixture.h"
 
 namespace {
 
-ProgramDriverOptions Options(const PuzzleSetup& setup) {
+ProgramDriverOptions Options(const PuzzleSetup& setup, ModalPassApp** app) {
     ProgramDriverOptions options;
-    options.dataFolder = TestSetFolder();
+    options.dataFolder = setup.dataFolder.empty() ? TestSetFolder() : setup.dataFolder;
+    options.makeApp = [app] { return *app = new ModalPassApp; };
     options.is565 = setup.is565;
     options.blendFrameRate = setup.fastBlending ? 30 : 5;
     return options;
@@ -42,7 +47,8 @@ bool PuzzleLookups::Asked(const std::string& what) const {
     return std::find(asked.begin(), asked.end(), what) != asked.end();
 }
 
-PuzzleScreenRun::PuzzleScreenRun(const PuzzleSetup& setup) : driver(Options(setup)), is565(setup.is565) {
+PuzzleScreenRun::PuzzleScreenRun(const PuzzleSetup& setup)
+    : driver(Options(setup, &app)), is565(setup.is565), checkMisses(setup.dataFolder.empty()) {
     SetLookupObserver(&lookups);
     EXPECT_EQ(driver.StartAndSettle(), 0);
     driver.MakePlayerCurrent("Ana");
@@ -61,15 +67,33 @@ PuzzleScreenRun::PuzzleScreenRun(const PuzzleSetup& setup) : driver(Options(setu
     }
     if (!setup.open) return;
     Open();
-    EXPECT_TRUE(driver.RunUntil([this] { return Loaded(); }, 100));
+    EXPECT_TRUE(driver.RunUntil(
+        [this] {
+            SkipScene();
+            return Loaded();
+        },
+        100));
+}
+
+void PuzzleScreenRun::SkipScene() {
+    TNScreen* screen = Screen();
+    if (!screen || !screen->establishScene || driver.CurrentScreen() != static_cast<::Screen*>(screen->establishScene))
+        return;
+    if (skipped == screen->establishScene) return;
+    // One click only: a second would land on the puzzle screen once the scene is gone.
+    skipped = screen->establishScene;
+    driver.Click(320, 240);
 }
 
 void PuzzleScreenRun::Open() { driver.ReplaceScreenWith(kScreenPuzzle); }
 
 PuzzleScreenRun::~PuzzleScreenRun() {
     const std::set<std::string> optional = ListedLookups(AllNeedsLists(), true);
-    for (const std::string& miss : lookups.lines) {
-        EXPECT_TRUE(optional.count(miss)) << "looked up and missing: " << miss;
+    // A set a test took entries from misses them on purpose.
+    if (checkMisses) {
+        for (const std::string& miss : lookups.lines) {
+            EXPECT_TRUE(optional.count(miss)) << "looked up and missing: " << miss;
+        }
     }
     driver.Shutdown();
     SetLookupObserver(nullptr);
@@ -131,3 +155,25 @@ void PuzzleScreenRun::CheckGolden(const char* name, const Rect* area) const {
 }
 
 Point HomeOf(u32 place) { return ThumbnailHomes[place]; }
+
+Dialog* PuzzleScreenRun::DialogOnTop() const {
+    Stage* stage = driver.CurrentScreen() ? driver.CurrentScreen()->stage : nullptr;
+    if (!stage) return nullptr;
+    for (auto* n = stage->members.Last(); n != stage->members.Head(); n = n->prev) {
+        auto* sprite = dynamic_cast<DrawableSprite*>(n->item.sprite);
+        if (auto* dialog = sprite ? dynamic_cast<Dialog*>(sprite->GetContent()) : nullptr) return dialog;
+    }
+    return nullptr;
+}
+
+void PuzzleScreenRun::AnswerMessages() {
+    app->onModalPass = [this] {
+        Dialog* dialog = DialogOnTop();
+        // The key takes a pass to close the dialog: each one is read and answered once.
+        if (!dialog || dialog == answered_) return;
+        answered_ = dialog;
+        auto* caption = dynamic_cast<Caption*>(dialog->GetItem(4));
+        messages.push_back(caption ? caption->Text().CStr() : "<no message>");
+        driver.TypeKey(platform::kVkReturn);
+    };
+}

@@ -10,6 +10,7 @@
 #include "game/framework/PlayerDataFile.h"
 #include "game/puzzle/TNScreen.h"
 #include "tests/data/LookupMisses.h"
+#include "tests/support/ModalPassApp.h"
 #include "tests/support/ProgramDriver.h"
 
 // Every play-list id and voice key asked for, in order, and the misses.
@@ -21,6 +22,8 @@ class PuzzleLookups : public LookupMisses {
     std::vector<std::string> asked;  // "#1240", "TNIntro2"
 };
 
+class Dialog;
+
 struct PuzzleSetup {
     bool beenHere = true;          // 'TGBT'
     bool firstTime = false;        // 'TNFT'
@@ -30,7 +33,8 @@ struct PuzzleSetup {
     bool noProgress = false;
     bool fastBlending = true;
     bool is565 = true;
-    bool open = true;  // false: the test opens the screen itself
+    bool open = true;        // false: the test opens the screen itself
+    std::string dataFolder;  // empty: the test set
 };
 
 class PuzzleScreenRun {
@@ -39,6 +43,8 @@ class PuzzleScreenRun {
     explicit PuzzleScreenRun(const PuzzleSetup& setup = {});
     // The screen as the hub opens it, entered by one pass.
     void Open();
+    // A click on the establishing scene while it shows, which ends it.
+    void SkipScene();
     ~PuzzleScreenRun();
     PuzzleScreenRun(const PuzzleScreenRun&) = delete;
     PuzzleScreenRun& operator=(const PuzzleScreenRun&) = delete;
@@ -59,10 +65,21 @@ class PuzzleScreenRun {
     void SettleView();
     // Compares the screen (or part) with tests/puzzle/screen/golden/<name>565.png or 555.png.
     void CheckGolden(const char* name, const Rect* area = nullptr) const;
+    // The dialog on top of the screen's stage; null when none shows.
+    Dialog* DialogOnTop() const;
+    // From now on every message dialog is read into `messages` and closed by Return.
+    void AnswerMessages();
 
     PuzzleLookups lookups;
+    ModalPassApp* app = nullptr;
+    std::vector<std::string> messages;
     ProgramDriver driver;
+    const void* skipped = nullptr;  // the scene a click was sent to
     bool is565;
+    bool checkMisses;
+
+  private:
+    const Dialog* answered_ = nullptr;
 };
 
 // Where the page's place stands while the level is current.

@@ -6,6 +6,7 @@
 #include "engine/core/TextCompare.h"
 #include "engine/drawables/Font.h"
 #include "tools/data/lib/DataError.h"
+#include "tools/data/lib/Parallel.h"
 #include "tools/data/lib/SourceText.h"
 #include "tools/data/lib/Speakers.h"
 #include "tools/lib/AfcEncoder.h"
@@ -289,8 +290,8 @@ void DataBuild::AddVoices(const std::string& group) {
     Voices();
     const std::string path = SourcePath("voice/" + group + ".tsv");
     Font& captionFont = FontByNumber(kCaptionFont);
-    for (const VoiceSourceLine& line : ParseVoiceSource(path, ReadSource("voice/" + group + ".tsv"))) {
-        const std::string where = path + ":" + std::to_string(line.line);
+    const std::vector<VoiceSourceLine> lines = ParseVoiceSource(path, ReadSource("voice/" + group + ".tsv"));
+    for (const VoiceSourceLine& line : lines) {
         if (line.fileBase.size() > kMaxVoiceFileBase) {
             throw DataErrorAt(path, line.line,
                               "a voice file base over " + std::to_string(kMaxVoiceFileBase) + " bytes");
@@ -303,12 +304,25 @@ void DataBuild::AddVoices(const std::string& group) {
         }
         try {
             CheckVoiceKey(line.key);
-            Add("VOIC", line.fileBase + ".afc", voiceMaker_->Make(line.speaker, line.caption, line.spoken));
         } catch (const DataError& e) {
             throw DataErrorAt(path, line.line, e.what());
         }
         voices_.push_back({line.key, line.fileBase, line.caption});
-        voiceWhere_.push_back(where);
+        voiceWhere_.push_back(path + ":" + std::to_string(line.line));
+    }
+    // Each spoken line waits on its own espeak-ng run, so the lines are made side by
+    // side; they are added in the file's order, which keeps the set's bytes the same.
+    const VoiceMaker& maker = *voiceMaker_;
+    std::vector<std::vector<u8>> sounds(lines.size());
+    const std::vector<std::string> failures = RunInParallel(
+        lines.size(), [&](size_t i) { sounds[i] = maker.Make(lines[i].speaker, lines[i].caption, lines[i].spoken); });
+    for (size_t i = 0; i < lines.size(); ++i) {
+        try {
+            if (!failures[i].empty()) throw DataError(failures[i]);
+            Add("VOIC", lines[i].fileBase + ".afc", std::move(sounds[i]));
+        } catch (const DataError& e) {
+            throw DataErrorAt(path, lines[i].line, e.what());
+        }
     }
 }
 

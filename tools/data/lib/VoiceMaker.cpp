@@ -117,7 +117,7 @@ PcmSound VoiceMaker::Speak(const std::string& speakerName, const std::string& te
 }
 
 std::vector<u8> VoiceMaker::Make(const std::string& speaker, const std::string& caption,
-                                 const std::string& spokenText) {
+                                 const std::string& spokenText) const {
     AfcEncodeOptions options;
     options.hasTalkTable = true;
     PcmSound sound;

@@ -28,7 +28,8 @@ class VoiceMaker {
 
     bool Spoken() const { return spoken_; }
     // The ".afc" bytes of a line. Throws DataError when espeak-ng fails.
-    std::vector<u8> Make(const std::string& speaker, const std::string& caption, const std::string& spokenText);
+    // Safe to call from several threads at once.
+    std::vector<u8> Make(const std::string& speaker, const std::string& caption, const std::string& spokenText) const;
     // The sound espeak-ng makes of a text, at 22050 Hz.
     PcmSound Speak(const std::string& speaker, const std::string& text) const;
 

@@ -2,6 +2,7 @@
 // writer, the maze's view pieces, doors, creatures, gems and visor, the entrance, the
 // gem door close-ups and the establishing scene, with sounds, texts and voices. The
 // pictures are plain labelled shapes at the places and frame counts the screens use.
+#include <algorithm>
 #include <string>
 
 #include "game/cave/model/CaveFloorFile.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr u8 kInk = 10, kLight = 11, kBody = 12, kShadow = 13, kAccent = 14;
 constexpr u8 kRamp = 20;  // kRamp .. kRamp + 7, bright to faint
 constexpr i16 kMazeDrop = 15;
+constexpr Point kGemFoot{332, 248};
 constexpr i16 kNorthArrow = 0, kEastArrow = 1, kSouthArrow = 2,
               kWestArrow = 3;  // the maze moves its pictures down by this after loading
 
@@ -55,6 +57,20 @@ const Rect kWindow{151, 73, 488, 453};
 Rect DepthRect(int depth) {
     static const double kScale[] = {1.0, 0.56, 0.32, 0.18, 0.1};
     return Scaled(kWindow, kScale[depth]);
+}
+
+// The entrance's doors stand two each side of the cave mouth: a press on the mouth
+// enters the cave only where no door lies over it.
+const Rect kCaveMouth{250, 200, 370, 405};
+constexpr i16 kEntranceDoorLeft[4] = {10, 130, 380, 500};
+constexpr i16 kEntranceDoorWidth = 110;
+
+Rect EntranceDoor(int d) { return {kEntranceDoorLeft[d], 130, i16(kEntranceDoorLeft[d] + kEntranceDoorWidth), 300}; }
+
+// A place within door d, from its left edge.
+Rect InDoor(int d, i16 left, i16 top, i16 right, i16 bottom) {
+    const i16 x = kEntranceDoorLeft[d];
+    return {i16(x + left), top, i16(x + right), bottom};
 }
 
 // "CV_Lev_Green.amc" frame 2 is labelled "Lev_Green 2".
@@ -107,11 +123,21 @@ class CaveArt {
     // each frame after the first `step` further on (a row of lights or slots).
     void Boxes(const std::string& name, int count, Rect r, const DataPalette& palette, i16 dx = 0, i16 dy = 0,
                Point step = {0, 0}) {
-        std::vector<AnimFrame> frames;
+        std::vector<Rect> places;
         for (int i = 0; i < count; ++i) {
+            const i16 x = i16(dx + i * step.x), y = i16(dy + i * step.y);
+            places.push_back({i16(r.left + x), i16(r.top + y), i16(r.right + x), i16(r.bottom + y)});
+        }
+        Placed(name, places, palette);
+    }
+    // One labelled frame at each place.
+    void Placed(const std::string& name, const std::vector<Rect>& places, const DataPalette& palette) {
+        std::vector<AnimFrame> frames;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const Rect& r = places[i];
             frames.push_back(
-                {Panel(i16(r.right - r.left), i16(r.bottom - r.top), font_, ShortName(name, i), u8(kRamp + i % 8)),
-                 i16(r.left + dx + i * step.x), i16(r.top + dy + i * step.y)});
+                {Panel(i16(r.right - r.left), i16(r.bottom - r.top), font_, ShortName(name, int(i)), u8(kRamp + i % 8)),
+                 r.left, r.top});
         }
         Animation(name, frames, palette);
     }
@@ -185,6 +211,19 @@ class CaveArt {
         }
     }
 
+    // Rings about the gem, growing and fading.
+    void Magic(const std::string& name, Rect r, const DataPalette& palette) {
+        std::vector<AnimFrame> frames;
+        for (int i = 0; i < 8; ++i) {
+            const i16 in = i16(4 * (i % 4));
+            Canvas ring{u32(r.right - r.left), u32(r.bottom - r.top)};
+            ring.Glow({in, in, i16(ring.Bounds().right - in), i16(ring.Bounds().bottom - in)},
+                      {u8(kRamp + i % 4), u8(kRamp + 2 + i % 4), u8(kRamp + 4)});
+            frames.push_back({ring, r.left, i16(r.top - kMazeDrop)});
+        }
+        Animation(name, frames, palette);
+    }
+
     // Hilite n rings the symbol that marker n stands for.
     void Hilite(u32 number, const std::vector<CaveMarkerSymbol>& marks, const DataPalette& palette) {
         std::vector<AnimFrame> frames;
@@ -196,6 +235,34 @@ class CaveArt {
         }
         const std::string nn = {char('0' + number / 10), char('0' + number % 10)};
         Animation("CV_Hilite" + nn + ".amc", frames, palette);
+    }
+
+    // The creatures living on a door: every frame the depth-0 door's rectangle, clear
+    // but for creature j at its own place down the door's sides, so that the maze can
+    // draw every member from frame 0's place.
+    void CreatureRow(const std::string& name, int count, const DataPalette& palette) {
+        const Rect door = DepthRect(1);
+        const i16 w = i16(door.right - door.left), h = i16(door.bottom - door.top);
+        const i16 rows = i16((count + 1) / 2), size = 22;
+        std::vector<AnimFrame> frames;
+        for (int j = 0; j < count; ++j) {
+            Canvas c{u32(w), u32(h)};
+            const i16 x = j % 2 == 0 ? 4 : i16(w - 4 - size);
+            const i16 y = i16(8 + (j / 2) * (h - 16 - size) / std::max<i16>(1, i16(rows - 1)));
+            c.Oval({x, y, i16(x + size), i16(y + size)}, kInk);
+            c.Oval({i16(x + 3), i16(y + 3), i16(x + size - 3), i16(y + size - 3)}, u8(kRamp + j % 8));
+            frames.push_back({c, door.left, i16(door.top - kMazeDrop)});
+        }
+        Animation(name, frames, palette);
+    }
+
+    // A creature crossing the floor of depth d from left to right, sized to the depth.
+    void FloorCreature(const std::string& name, int depth, const DataPalette& palette, i16 dy) {
+        const Rect outer = DepthRect(depth), inner = DepthRect(depth + 1);
+        const i16 band = i16(outer.bottom - inner.bottom), h = std::max<i16>(4, i16(band / 2)), w = i16(h * 3 / 2);
+        const i16 top = i16(inner.bottom + band / 4);
+        const i16 travel = i16((inner.right - inner.left - w) / 5);
+        Boxes(name, 6, {inner.left, top, i16(inner.left + w), i16(top + h)}, palette, 0, dy, {travel, 0});
     }
 
     Font& LabelFont() { return font_; }
@@ -236,24 +303,35 @@ void AddMaze(DataBuild& data, CaveArt& art) {
     art.ViewPiece("CV_Entrance.amc", rock, 0, 0);
     art.ViewPiece("CV_Stairs_Up.amc", rock, 15, -30);
     art.ViewPiece("CV_Stairs_Down.amc", rock, 15, -30);
-    art.Boxes("CV_Connector.amc", 1, {151, 73, 488, 453}, rock, 0, -kMazeDrop);
+    // The rock between two views side by side: a turn moves it half a screen so that it
+    // fills the gap from one window's right edge to the next window's left edge. The
+    // maze does not move it down.
+    art.Boxes("CV_Connector.amc", 1, {i16(kWindow.right - 320), kWindow.top, i16(kWindow.left + 320), kWindow.bottom},
+              rock);
     for (u32 kind = 0; kind < 4; ++kind) art.Door(kind, rock);
     const auto& hilites = CaveHiliteSets();
     for (u32 n = 0; n < hilites.size(); ++n) art.Hilite(n, hilites[n], rock);
-    art.Boxes("CV_LizardsAndBugs.amc", 9, {200, 160, 440, 360}, rock, 0, -kMazeDrop);
-    art.Boxes("CV_Spiders.amc", 10, {200, 160, 440, 360}, rock, 0, -kMazeDrop);
+    art.CreatureRow("CV_LizardsAndBugs.amc", 9, rock);
+    art.CreatureRow("CV_Spiders.amc", 10, rock);
     for (int n = 1; n <= 4; ++n) {
-        const Rect floor = DepthRect(n - 1);
-        const Rect at{i16(floor.left + 10), i16(floor.bottom - 40), i16(floor.left + 50), i16(floor.bottom - 10)};
-        art.Boxes("cv_bug" + std::to_string(n) + ".amc", 6, at, rock);
-        art.Boxes("cv_wobbin" + std::to_string(n) + ".amc", 6, at, rock, 0, n == 4 ? -5 : 0);
+        // The maze moves the fourth of each kind 5 pixels down.
+        const i16 dy = n == 4 ? -5 : 0;
+        art.FloorCreature("cv_bug" + std::to_string(n) + ".amc", n - 1, rock, dy);
+        art.FloorCreature("cv_wobbin" + std::to_string(n) + ".amc", n - 1, rock, dy);
     }
+    // The maze stands the gem with its bottom centre at kGemFoot and the magic about it;
+    // the pedestal, one step ahead, holds the gem up.
+    const Rect gem{i16(kGemFoot.x - 20), i16(kGemFoot.y - 40), i16(kGemFoot.x + 20), kGemFoot.y};
+    const Rect magic{i16(gem.left - 40), i16(gem.top - 40), i16(gem.right + 40), i16(gem.bottom + 40)};
     for (int d = 0; d < 4; ++d) {
         const std::string c = kColours[d];
-        art.Boxes("CV_" + c + "_Gems.amc", 10, {300, 300, 340, 340}, rock, 0, -kMazeDrop);
-        art.Boxes("CV_" + c + "_Magic.amc", 8, {260, 200, 380, 380}, rock, 0, -kMazeDrop);
+        art.Boxes("CV_" + c + "_Gems.amc", 10, gem, rock);
+        art.Magic("CV_" + c + "_Magic.amc", magic, rock);
     }
-    art.Picture("BMPC", "CV_Pedistal.bmc", {280, 330, 360, 400}, rock, "pedestal");
+    art.Picture(
+        "BMPC", "CV_Pedistal.bmc",
+        {i16(kGemFoot.x - 32), i16(kGemFoot.y - kMazeDrop), i16(kGemFoot.x + 32), i16(kGemFoot.y + 92 - kMazeDrop)},
+        rock, "pedestal");
 }
 
 void AddVisor(DataBuild& data, CaveArt& art) {
@@ -276,7 +354,7 @@ void AddVisor(DataBuild& data, CaveArt& art) {
         needle.push_back({n, 497, 67});
     }
     art.Animation("CV_Needle.amc", needle, visor);
-    art.Boxes("CV_BackButton.amc", 3, {20, 420, 100, 470}, visor);
+    art.Boxes("CV_BackButton.amc", 3, {20, 420, 100, 470}, visor, 0, -kMazeDrop);
     art.Animation("CV_Cursor.amc", CursorFrames(), visor);
     // Map stairs whose low end points west, south, east and north.
     std::vector<AnimFrame> stairs;
@@ -286,8 +364,11 @@ void AddVisor(DataBuild& data, CaveArt& art) {
         stairs.push_back({c, 0, 0});
     }
     art.Animation("CV_Map_Stairs.amc", stairs, visor);
+    // The entrance's doors with their lights, then the maze's clue list, and its
+    // compass with the map.
+    const Rect doors{i16(EntranceDoor(0).left - 6), 104, i16(EntranceDoor(3).right + 6), 306};
     std::vector<AnimFrame> glows;
-    for (const Rect& r : {Rect{151, 73, 488, 453}, Rect{8, 117, 135, 405}, Rect{482, 33, 626, 402}}) {
+    for (const Rect& r : {doors, Rect{2, 111, 141, 411}, Rect{476, 27, 632, 408}}) {
         Canvas ring{u32(r.right - r.left), u32(r.bottom - r.top)};
         ring.Glow(ring.Bounds(), {kRamp, u8(kRamp + 1), u8(kRamp + 2), u8(kRamp + 3)});
         glows.push_back({ring, r.left, r.top});
@@ -302,14 +383,17 @@ void AddEntrance(DataBuild& data, CaveArt& art) {
     }
     const DataPalette p = CavePalette("CV_EntranceArt.act", kRock);
     Canvas entrance = Panel(640, 480, art.LabelFont(), "cave entrance");
-    entrance.Oval({250, 200, 370, 405}, kInk);  // the cave mouth
-    entrance.Label(art.LabelFont(), "way in", {250, 200, 370, 405}, kLight);
+    entrance.Oval(kCaveMouth, kInk);
+    entrance.Label(art.LabelFont(), "way in", kCaveMouth, kLight);
     data.AddBitmap("BMPC", "CV_Entrance.bmc", entrance, p);
     art.Picture("BMPC", "CV_Level_Selector_BG.bmc", {200, 410, 440, 480}, p, "levels");
     // One selector a door, side by side above the caption; the mark rings the chosen one.
     art.Boxes("CV_Lev_Selection.amc", 4, {206, 420, 230, 444}, p, 0, 0, {28, 0});
     art.Boxes("CV_Lev_Selected.amc", 4, {204, 418, 232, 446}, p, 0, 0, {28, 0});
-    art.Boxes("CV_TopGlows.amc", 4, {250, 20, 390, 80}, p);
+    // The light over the chosen door.
+    std::vector<Rect> topGlows;
+    for (int d = 0; d < 4; ++d) topGlows.push_back(InDoor(d, 0, 60, kEntranceDoorWidth, 100));
+    art.Placed("CV_TopGlows.amc", topGlows, p);
     art.Picture("BMPC", "CV_Lev_glow.bmc", {330, 418, 430, 458}, p, "glow");
     art.Boxes("CV_Previous.amc", 3, {150, 430, 190, 470}, p);
     art.Boxes("CV_Next.amc", 3, {450, 430, 490, 470}, p);
@@ -317,14 +401,37 @@ void AddEntrance(DataBuild& data, CaveArt& art) {
         const std::string c = kColours[d], n = std::to_string(d + 1);
         data.AddPalette(CavePalette("CV_DR_Glow0" + n + ".act", kColourRgb[d]));
         art.Boxes("CV_Lev_" + c + ".amc", 3, {330, 418, 430, 458}, p);
-        art.Boxes("CV_Ent_" + c + "_lit.amc", 10, {i16(20 + d * 150), 100, i16(30 + d * 150), 110}, p, 0, 0, {12, 0});
-        art.Boxes("CV_Ent_Door" + n + ".amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
-        art.Boxes("CV_" + c + "Door_Slide.amc", 6, {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p);
-        art.Picture("BMPC", "CV_DR_Glow0" + n + ".bmc", {i16(20 + d * 150), 130, i16(140 + d * 150), 300}, p, "glow");
-        art.Picture("BMPC", "CV_" + c + "_Relic.bmc", {i16(50 + d * 150), 180, i16(110 + d * 150), 240}, p, "relic");
-        art.Picture("BMPC", "CV_Eye_Glows_0" + n + ".bmc", {i16(60 + d * 150), 140, i16(100 + d * 150), 160}, p,
-                    "eyes");
+        // The door's ten gem lights in a row over it.
+        art.Boxes("CV_Ent_" + c + "_lit.amc", 10, InDoor(d, 2, 110, 10, 120), p, 0, 0, {11, 0});
+        art.Boxes("CV_Ent_Door" + n + ".amc", 6, EntranceDoor(d), p);
+        art.Boxes("CV_" + c + "Door_Slide.amc", 6, EntranceDoor(d), p);
+        art.Picture("BMPC", "CV_DR_Glow0" + n + ".bmc", EntranceDoor(d), p, "glow");
+        art.Picture("BMPC", "CV_" + c + "_Relic.bmc", InDoor(d, 25, 180, 85, 240), p, "relic");
+        art.Picture("BMPC", "CV_Eye_Glows_0" + n + ".bmc", InDoor(d, 35, 140, 75, 160), p, "eyes");
     }
+}
+
+// The close-up: the door in kCloseUpDoor with its eyes and a row of ten gem slots,
+// the back button in the bottom right corner.
+const Rect kCloseUpDoor{157, 190, 458, 480};
+const Rect kCloseUpEyes{262, 215, 358, 240};
+const Rect kCloseUpSlot{177, 330, 201, 354};
+constexpr i16 kCloseUpSlotStep = 28;
+
+// A door's picture: its empty slots, or, solved, the open doorway with the relic.
+Canvas CloseUpPicture(Font& font, const std::string& colour, bool solved) {
+    Canvas c(640, 480);
+    c.Fill(c.Bounds(), kBody);
+    c.Fill(kCloseUpDoor, solved ? kInk : kShadow);
+    c.Frame(kCloseUpDoor, kInk);
+    c.Oval(kCloseUpEyes, kInk);
+    c.Label(font, colour + (solved ? " door, open" : " gem door"), {157, 250, 458, 280}, solved ? kLight : kInk);
+    if (solved) c.Label(font, "relic", {157, 380, 458, 410}, kAccent);
+    for (i16 i = 0; !solved && i < 10; ++i) {
+        const i16 x = i16(i * kCloseUpSlotStep);
+        c.Oval({i16(kCloseUpSlot.left + x), kCloseUpSlot.top, i16(kCloseUpSlot.right + x), kCloseUpSlot.bottom}, kInk);
+    }
+    return c;
 }
 
 void AddCloseUps(DataBuild& data, CaveArt& art) {
@@ -333,15 +440,18 @@ void AddCloseUps(DataBuild& data, CaveArt& art) {
     const DataPalette p = CavePalette("CV_CloseUp.act", kRock);
     for (int d = 0; d < 4; ++d) {
         const std::string c = kColours[d];
-        for (const std::string& suffix : {std::string("_GemDoor"), std::string("_GemDoor_Solved")}) {
-            data.AddPalette(CavePalette("CV_" + c + suffix + ".act", kColourRgb[d]));
-            art.Picture("BMPC", "CV_" + c + suffix + ".bmc", {0, 0, 640, 480}, p, c + " gem door");
+        for (const bool solved : {false, true}) {
+            const std::string name = "CV_" + c + (solved ? "_GemDoor_Solved" : "_GemDoor");
+            const DataPalette colours = CavePalette(name + ".act", kColourRgb[d]);
+            data.AddPalette(colours);
+            data.AddBitmap("BMPC", name + ".bmc", CloseUpPicture(art.LabelFont(), c, solved), colours);
         }
         data.AddPalette(CavePalette("CV_" + c + "_CU_TopGlow.act", kColourRgb[d]));
-        art.Boxes("CV_" + c + "_CU.amc", 10, {177, 220, 201, 244}, p, 0, 0, {28, 0});
-        art.Boxes("CV_" + c + "_CU_TopGlow.amc", 2, {157, 150, 458, 190}, p);
+        art.Boxes("CV_" + c + "_CU.amc", 10, kCloseUpSlot, p, 0, 0, {kCloseUpSlotStep, 0});
+        art.Boxes("CV_" + c + "_CU_TopGlow.amc", 2, {kCloseUpDoor.left, 150, kCloseUpDoor.right, 190}, p);
     }
-    art.Boxes("CV_CU_Eye_glows.amc", 4, {250, 160, 370, 185}, p);
+    // Frame d is door d's eyes, at its place on the screen.
+    art.Boxes("CV_CU_Eye_glows.amc", 4, kCloseUpEyes, p);
     art.Boxes("CV_CU_BackButton.amc", 3, {545, 420, 640, 480}, p);
 }
 
@@ -351,8 +461,10 @@ void AddScene(DataBuild& data, CaveArt& art) {
     }
     const DataPalette p = CavePalette("CV_Establish.act", {60, 110, 90});
     art.Picture("BMPX", "CV_Establish.bmc", {0, 0, 1000, 480}, p, "swamp and cave mouth");
-    art.Boxes("CV_Est_Water.amc", 6, {300, 380, 500, 440}, p);
-    art.Boxes("CV_Zaffo.amc", 6, {100, 60, 160, 100}, p);
+    // The water and the bird, in the picture's own places, start once the pan has moved
+    // it 200 and 60 pixels left: both are in sight then, and the bird flies on left.
+    art.Boxes("CV_Est_Water.amc", 6, {420, 380, 620, 440}, p);
+    art.Boxes("CV_Zaffo.amc", 6, {640, 60, 700, 100}, p, 0, 0, {-40, 6});
 }
 
 void AddTextColours(DataBuild& data) {
@@ -409,13 +521,41 @@ void BuildCaveGroup(DataBuild& data) {
                                     {"CV_Visor.bmc"},
                                     {"CV_Needle.amc", 2}});
     data.PreviewScene("cave_door", {{"CV_Tunnel3.amc", 0, 0, kMazeDrop},
-                                    {"CV_Door2.amc", 0, 0, kMazeDrop},
+                                    {"CV_Door1.amc", 0, 0, kMazeDrop},
+                                    {"CV_LizardsAndBugs.amc", 0, 0, kMazeDrop},
+                                    {"CV_LizardsAndBugs.amc", 1, 0, kMazeDrop},
+                                    {"CV_LizardsAndBugs.amc", 2, 0, kMazeDrop},
                                     {"CV_Hilite00.amc", 0, 0, kMazeDrop},
-                                    {"CV_Visor.bmc"}});
+                                    {"cv_bug1.amc", 2},
+                                    {"CV_Visor.bmc"},
+                                    {"CV_BackButton.amc", 0, 0, kMazeDrop}});
+    data.PreviewScene("cave_gem", {{"CV_Tunnel1.amc", 0, 0, kMazeDrop},
+                                   {"CV_Tunnel1.amc", 1, 0, kMazeDrop},
+                                   {"CV_Pedistal.bmc", 0, 0, kMazeDrop},
+                                   {"CV_Red_Magic.amc", 0, 0, kMazeDrop},
+                                   {"CV_Red_Gems.amc", 3},
+                                   {"CV_Visor.bmc"}});
     data.PreviewScene("cave_entrance", {{"CV_Entrance.bmc"},
                                         {"CV_Level_Selector_BG.bmc"},
                                         {"CV_Lev_Selection.amc", 0},
-                                        {"CV_Lev_Green.amc"},
+                                        {"CV_Lev_Selection.amc", 1},
+                                        {"CV_Lev_Selection.amc", 2},
+                                        {"CV_Lev_Selection.amc", 3},
+                                        {"CV_Lev_Selected.amc", 1},
+                                        {"CV_TopGlows.amc", 1},
+                                        {"CV_Ent_Door1.amc"},
+                                        {"CV_Ent_Door2.amc"},
+                                        {"CV_Ent_Door3.amc"},
+                                        {"CV_Ent_Door4.amc"},
+                                        {"CV_Ent_Yellow_lit.amc", 0},
+                                        {"CV_Ent_Yellow_lit.amc", 1},
+                                        {"CV_Lev_Yellow.amc"},
                                         {"CV_Previous.amc"},
                                         {"CV_Next.amc"}});
+    data.PreviewScene("cave_closeup", {{"CV_Green_GemDoor.bmc"},
+                                       {"CV_Green_CU.amc", 0},
+                                       {"CV_Green_CU.amc", 1},
+                                       {"CV_Green_CU_TopGlow.amc", 1},
+                                       {"CV_CU_Eye_glows.amc", 0},
+                                       {"CV_CU_BackButton.amc"}});
 }

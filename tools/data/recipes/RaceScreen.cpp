@@ -123,14 +123,11 @@ void AddRiders(DataBuild& data) {
     data.AddAnimation("RA_BO_Talk.amc", Numbered(data, kHead, 18, "BO", true), Palette("RA_BO_Talk.act"));
 }
 
-// One glow a thing the introduction points at: the track, the flag bearers, the
-// riders' corner, the Go button and the level tabs.
+// One glow a thing the introduction points at: the track, the flag bearers and the
+// riders' corner. The screen goes on into "UI_Glows.amc" for the back and help
+// buttons, so the strip holds these three and no more.
 void AddIntroGlows(DataBuild& data) {
-    const Rect pointed[] = {{40, 40, 600, 400},
-                            kBearer,
-                            {20, 150, 120, 270},
-                            kGoButton,
-                            {Tab(0).left, kTabTop, Tab(3).right, Tab(3).bottom}};
+    const Rect pointed[] = {{40, 40, 600, 400}, kBearer, {20, 150, 120, 270}};
     std::vector<AnimFrame> glows;
     for (const Rect& r : pointed) glows.push_back(GlowRing(r, 4));
     // "Intro_Glows.act" is the framework's.

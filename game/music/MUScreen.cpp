@@ -29,7 +29,6 @@ namespace {
 
 constexpr u32 kHighestLevel = kMusicLevels - 1;
 constexpr u32 kNoviceBelow = 8;
-constexpr i32 kLineEnded = -2;
 constexpr u32 kLeaveLines = 6;
 constexpr u8 kLeaveColour = 248;
 constexpr int kLeavePlace = 2;
@@ -123,7 +122,7 @@ void MUScreen::Leave() {
 
 void MUScreen::CancelTimers() {
     for (u16* id : {&checkTimerId, &skivTimerId, &tipTimerId, &bandTimerIds[0], &bandTimerIds[1], &bandTimerIds[2],
-                    &glideTimerId, &idleTimerId}) {
+                    &glideTimerId, &idleTimerId, &hintTimerId}) {
         CancelLater(*id);
     }
 }
@@ -163,18 +162,6 @@ void MUScreen::LeaveForHub() {
 
 void MUScreen::StopGlows() {
     if (thumbGlow) thumbGlow->StopGlow(1);
-    if (introGlow) introGlow->StopGlow();
-}
-
-void MUScreen::VoiceDone(const Event& event) {
-    if (event.ParamI32() != kLineEnded) return;
-    SettleSkiv();
-    const u32 ended = voiceState;
-    voiceState = 0;
-    if (ended == kVoiceLeave) LeaveForHub();
-}
-
-void MUScreen::CommitIntroFlags() {
     if (introGlow) introGlow->StopGlow();
 }
 

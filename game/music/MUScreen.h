@@ -6,6 +6,7 @@
 // recorder and the staff. The difficulty level is the level whose eight songs the
 // Index page shows.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -13,6 +14,7 @@
 #include "engine/display/Palette.h"
 #include "game/framework/Screen.h"
 #include "game/music/model/MusicHost.h"
+#include "game/music/tables/RandomRequest.h"
 #include "game/music/tables/SongTables.h"
 #include "game/music/tables/StaffTables.h"
 
@@ -49,7 +51,14 @@ constexpr u16 kFirstKeyLayer = 1200;
 constexpr u16 kLastKeyLayer = 1299;
 
 // The screen's voice states that this part of the screen acts on.
+constexpr u32 kVoiceSkivNoteName = 1;
+constexpr u32 kVoiceSpokenRequest = 2;
 constexpr u32 kVoiceIntro = 5;
+constexpr u32 kVoiceIndexHint = 9;
+constexpr u32 kVoiceScaleIntro = 12;
+constexpr u32 kVoiceRequestIntro = 13;
+constexpr u32 kVoiceSolvedIntro = 17;
+constexpr u32 kVoiceFreeIntro = 22;
 constexpr u32 kVoiceReturn = 33;
 constexpr u32 kVoiceLeave = 34;
 
@@ -134,12 +143,26 @@ class MUScreen : public Screen, public MusicHost {
     void ShowSongTitle();
     void SingSongTitle();
 
-    // The song requests' side of the sub-screens; nothing of a request plays here yet.
+    // The song requests on the staff (MUScreenRequest.cpp): a new attempt at the
+    // current request, its presentation note by note, and its recording, the sing-along
+    // (full) or the solved celebration.
     void LoadRequest(u32 entry);
-    void StartRequest() {}
-    void PlayRequest(bool) {}
-    void ShowRestOfRequest() {}
-    void StopRequest() {}
+    void StartRequest();
+    void PresentRequest();
+    void ShowRequestOutline();
+    void SayNextNote();
+    // Event 117: the next request note on the staff.
+    void RevealNextNote();
+    void ShowRestOfRequest();
+    // Event 115: the spoken feedback the attempt has earned.
+    void CheckAttempt();
+    void PlayRequest(bool full);
+    // The count-in ended: the recording starts, and in Sing the wave sings along.
+    void StartRequestRecording();
+    // Event 113, the recording's notification.
+    void OnRequestNotice(const Event& event);
+    void StopRequest();
+    bool IsRequestShown() const { return requestShown != 0; }
     // The current level's eight thumbnails at home, the others parked off the picture;
     // then which can be chosen, which are solved and where the glow goes.
     void PlaceThumbnails();
@@ -175,6 +198,10 @@ class MUScreen : public Screen, public MusicHost {
     void VoiceDone(const Event& event);
     // An introduction cut short is not heard again.
     void CommitIntroFlags() override;
+    // A sub-screen's introduction on its first visit; Scale without one starts its request.
+    void SayFirstVisitLine();
+    // Event 107: the Index page's hint again, unless the child is busy with help or a line.
+    void OnHintTimer();
 
     // The host side of the keyboard and the recorder.
     EventHandler* Handler() override { return this; }
@@ -182,7 +209,7 @@ class MUScreen : public Screen, public MusicHost {
     void ShowChordPicture(i16 chord, bool shown) override;
     MusicStaff* Staff() override { return staff; }
     void RefreshStage() override;
-    void CheckSolved() override {}
+    void CheckSolved() override;
     bool RequestLoaded() override { return requestSound != nullptr; }
     MusicMode Mode() override { return MusicMode(mode); }
     bool InputEnabled() override { return inputEnabled != 0; }
@@ -228,6 +255,10 @@ class MUScreen : public Screen, public MusicHost {
     SoundFkt* requestSound = nullptr;  // owned
     SoundFkt* sungSound = nullptr;     // owned
     u16 checkTimerId = 0;
+    RandomRequest request;
+    u8 requestShown = 0;
+    u32 requestNotesShown = 0;
+    u8 attemptOver = 0;
     u32 voiceState = 0;
     u32 mode = kMusicIndex;
     u32 nextMode = kMusicIndex;
@@ -272,6 +303,8 @@ class MUScreen : public Screen, public MusicHost {
     u8 solved[kThumbSlots] = {};
     u8 novice = 0;
     u8 indexHintsOn = 0;
+    u8 hintPending = 0;  // the hint runs on through its two further lines
+    u16 hintTimerId = 0;
     SoundFkt* ambience = nullptr;                  // owned
     MUEstablishScreen* establishScreen = nullptr;  // owned while pushed
     KeyMap* keyMap = nullptr;                      // owned
@@ -311,6 +344,15 @@ class MUScreen : public Screen, public MusicHost {
     void BackPressed();
     void LeaveForHub();
     void StopGlows();
+    // The introductions' lines (MUScreenVoice.cpp): at a place, or the standard slot
+    // without one; at the intro glow.
+    void FollowLine(u32 ended);
+    void SayIntro(u32 state, const char* key, const Rect* place);
+    void SayGlowIntro(u32 state, const char* key);
+    void SayIndexHint();
+    void StartIntroGlow(u32 frame);
+    void ShowIntroGlowFrame(u32 frame);
+    void StopIntroGlow();
 
     // Load's parts, in their order.
     void LoadSounds();
@@ -334,6 +376,12 @@ class MUScreen : public Screen, public MusicHost {
     void ShowFirstFrame();
     void StartLines(bool firstVisit);
     void StartTimers();
+
+    // The tip's requested sequence is 0 while no playing sub-screen is up.
+    bool TipAtRest();
+    void SayFeedback(u32 state, const std::string& key);
+    // The ambience back at its own volume and pan.
+    void FadeAmbienceBack();
 
     // Leave's parts.
     void CancelTimers();

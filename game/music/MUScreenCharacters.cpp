@@ -39,8 +39,8 @@ constexpr i16 kSkivWaves = 12;
 constexpr i16 kSkivLeaves = 17;
 constexpr i16 kSkivSpeaks = 18;
 // The Skiv's voice states that leaving cuts short.
-constexpr u32 kVoiceSkivLine = 1;
-constexpr u32 kVoiceSkivNote = 2;
+constexpr u32 kVoiceSkivLine = kVoiceSkivNoteName;
+constexpr u32 kVoiceSkivNote = kVoiceSpokenRequest;
 
 constexpr i16 kTipGoes = 1;
 constexpr i16 kTipJoins = 2;
@@ -299,6 +299,7 @@ void MUScreen::OnBandStep(const Event& event) {
     if (!requestSound) return;
     SetSkivSequence(kSkivListens);
     SetTipSequence(kTipListens);
+    StartRequestRecording();
 }
 
 void MUScreen::OnPellorStep() {

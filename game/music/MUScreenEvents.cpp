@@ -76,9 +76,13 @@ bool MUScreen::HandleScreenEvent(Event* event) {
             OnPellorStep();
             return true;
         case kMusicHintTimer:
+            OnHintTimer();
+            return true;
         case kMusicRequestNotice:
+            OnRequestNotice(*event);
+            return true;
         case kMusicCheck:
-            // The request's own events; nothing of a request plays here yet.
+            CheckAttempt();
             return true;
         case kJamNoticeEvent:
             if (keyboard) keyboard->HandleEvent(*event);
@@ -88,6 +92,7 @@ bool MUScreen::HandleScreenEvent(Event* event) {
             if (keyboard) keyboard->HandleEvent(*event);
             return false;
         case kMusicRevealNote:
+            RevealNextNote();
             return false;
         case kMusicGlideOut:
             GlideInThumbnails();

@@ -48,7 +48,6 @@ constexpr u32 kPicture = FourCC("BMPC");
 constexpr u32 kSound = FourCC("SOUN");
 constexpr u32 kRecentSounds = 4;
 constexpr i16 kMusicPriority = 128;
-constexpr double kAmbienceFadeSeconds = 1.0;
 
 constexpr u32 kFonts[] = {9, 29, 33};
 constexpr u32 kNameFont = 29;
@@ -442,9 +441,7 @@ void MUScreen::AddIntroGlow() {
 
 void MUScreen::StartAmbience() {
     TheApp()->StopMusic();
-    if (soundManager && ambience) {
-        soundManager->FadeSound(kAmbienceSoundId, ambience->volume, ambience->pan, kAmbienceFadeSeconds);
-    }
+    FadeAmbienceBack();
 }
 
 void MUScreen::ShowFirstFrame() {

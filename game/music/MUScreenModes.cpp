@@ -26,7 +26,6 @@ constexpr u16 kLevelClick = 4000;
 constexpr u16 kSnapshotTopLayer = 31900;
 constexpr u16 kSnapshotLayer = 31980;
 constexpr i32 kFadeStep = 4;
-constexpr u32 kPracticeKey = FourCC("MUBP");
 constexpr u8 kTitleColour = 248;
 constexpr int kTitlePlace = 2;
 constexpr u32 kVoicePraise = 30;
@@ -39,11 +38,6 @@ constexpr i16 kTipGoes = 1;
 constexpr i16 kTipWaves = 10;
 constexpr i16 kBandComes = 2;
 constexpr i16 kBandStillComing = 1;
-
-bool HasRecord(u32 key) {
-    PlayerDataFile* file = TheApp() ? TheApp()->playerFile : nullptr;
-    return file && file->Has(key);
-}
 
 }  // namespace
 
@@ -129,6 +123,7 @@ void MUScreen::EnterMode(u32 which) {
 void MUScreen::LeaveMode(u32 which) {
     ShowSubScreen(which, false);
     if (which == kMusicIndex && thumbGlow) thumbGlow->StopGlow(1);
+    if (which == kMusicScale) requestShown = 0;
     if (which != kMusicScale && which != kMusicSing) return;
     if (voiceState == kVoiceLeave || voiceState == kVoicePraise) return;
     StopVoice();
@@ -137,18 +132,14 @@ void MUScreen::LeaveMode(u32 which) {
 
 void MUScreen::ModeEntered() {
     switch (mode) {
-        case kMusicScale:
-            if (HasRecord(kPracticeKey)) StartRequest();
-            break;
         case kMusicSing:
             PlayRequest(true);
             break;
         default:
+            SayFirstVisitLine();
             break;
     }
 }
-
-void MUScreen::LoadRequest(u32) {}
 
 void MUScreen::ShowSongTitle() {
     const std::string key = SongTitleKey(songEntry);

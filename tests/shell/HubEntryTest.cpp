@@ -134,6 +134,10 @@ TEST(HubEntryTest, FromANewPlayerThroughTheTourToAnActivityBackAndOut) {
             EXPECT_TRUE(leave >= "ASLeave1" && leave <= "ASLeave4") << leave;
         }
 
+        // The music's first visit opens with its scene, which a click skips.
+        d.RunFor(0.3);
+        d.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(d.RunUntil([&] { return d.CurrentScreen()->backButton != nullptr; }));
         // Back: a hub that loads at once with its welcome-back line.
         d.RunFor(0.3);
         d.Click(kOnBackArrow.x, kOnBackArrow.y);

@@ -3,7 +3,7 @@
 // drum keys, each hit on the beat or half beat the pattern asks for.
 #include <functional>
 
-#include "engine/core/TimerQueue.h"
+#include "engine/core/SystemUtil.h"
 #include "game/framework/App.h"
 #include "game/rhythm/TRScreen.h"
 #include "tests/support/ProgramDriver.h"
@@ -24,7 +24,10 @@ class RhythmDrummer {
     }
 
   private:
-    double Now() const { return driver_.app()->timerQueue->GetTime(); }
+    // The screen times the hits by the system clock. The timer queue's clock stands
+    // still while a modal loop or a pushed screen pauses it, so after such a pause
+    // it lags behind and its beats would fall between the screen's.
+    double Now() const { return GetSeconds(); }
     bool Until(const std::function<bool()>& condition, int passes = 2000) {
         return driver_.RunUntil(condition, passes);
     }

@@ -70,6 +70,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
 #include "tests/support/TitleDialogRun.h"
+#include "tests/tour/MusicTourLeg.h"
 #include "tests/tour/RhythmTourLeg.h"
 #include "tests/tour/SentenceTourLeg.h"
 
@@ -213,6 +214,10 @@ class Tour {
         ASSERT_NE(LoadedHub(), nullptr);
         if (id == kScreenRhythm) {
             RhythmLeg(index);
+            return;
+        }
+        if (id == kScreenMusic) {
+            MusicLeg(index);
             return;
         }
         if (id == kScreenPuzzle) {
@@ -637,6 +642,109 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
     }
 
+    // The music on a first visit: the scene skipped, the introductions stepped, the
+    // first song of the green page played from its request and solved, its sheet
+    // printed, help over a key, the instrument changed, and back to the hub.
+    void MusicLeg(u32 index) {
+        gRandomSeed = 40;
+        MusicChild child(driver_);
+        ClickOn(*Hub()->buttons[index]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
+        driver_.RunFor(0.5);
+        driver_.Click(320, 240);
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 50));
+        MUScreen* s = child.Music();
+        EXPECT_EQ(s->voiceState, kVoiceIntro);
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_TRUE(HasSaid("MUIntro6"));
+        EXPECT_TRUE(driver_.app()->playerFile->Has(kBeenThereKey));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        driver_.RunFor(0.5);
+        CheckFrame("MusicIndex");
+        ClickOn(*s->thumbSprites[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicScale && s->requestShown; }, 20000));
+        EXPECT_TRUE(HasSaid("MUIntro10"));
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_TRUE(HasSaid("MUIntro11"));
+        EXPECT_TRUE(driver_.app()->playerFile->Has(FourCC("MUBP")));
+        driver_.RunFor(0.5);
+        CheckFrame("MusicScaleRequest");
+        ASSERT_TRUE(child.PlayRequest(s->songEntry, s->difficulty));
+        EXPECT_NE(s->requestSound, nullptr);
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicSolved && !s->Busy(); }, 100000));
+        u8 solved[kThumbSlots] = {};
+        ASSERT_EQ(driver_.app()->playerFile->Get(kSolvedKey, solved, sizeof solved), 0);
+        EXPECT_EQ(solved[0], 1);
+        ASSERT_TRUE(child.StepIntroductions());
+        driver_.RunFor(0.5);
+        CheckFrame("MusicSolved");
+        MusicPrint(s);
+        MusicHelpAndInstrument(s);
+        ClickOn(*s->backButtonSprites[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicIndex && !s->Busy(); }));
+        BackToHubFrom(kScreenMusic);
+    }
+    void MusicPrint(MUScreen* s) {
+        const size_t before = driver_.system().Printer().Documents().size();
+        ClickOn(*s->printButtonSprite->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > before; }));
+        CheckPageChecksum("MusicPrintedPage");
+    }
+    void MusicHelpAndInstrument(MUScreen* s) {
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        ASSERT_TRUE(driver_.RunUntil([&] { return !s->IsVoicePlaying(); }));
+        const Point key = Centre(*s->keySprites[kNoteC]->GetBounds());
+        driver_.MoveMouse(key.x, key.y);
+        driver_.Step(3);
+        EXPECT_TRUE(HasSaid("MUHKeys"));
+        ClickOn(*s->helpButton->GetBounds());
+        driver_.Step(2);
+        musicInstrument_ = s->keyboard->instrument;
+        ClickOn(*s->instrumentSelSprite->GetBounds());
+        driver_.Step(3);
+        EXPECT_NE(s->keyboard->instrument, musicInstrument_);
+        musicInstrument_ = s->keyboard->instrument;
+        ASSERT_TRUE(driver_.RunUntil([&] { return s->voiceState == 0 && !s->Busy(); }));
+    }
+
+    // After the restart: the scene watched to its end, the solved song and the chosen
+    // instrument kept, the glow on the next song, and the music's records as left.
+    void MusicAgain() {
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        MusicChild child(driver_);
+        ClickOn(*Hub()->buttons[0]->GetBounds());
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Scene(); }));
+        driver_.MoveMouse(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return child.Music() != nullptr; }, 20000));
+        MUScreen* s = child.Music();
+        ASSERT_TRUE(child.StepIntroductions());
+        EXPECT_EQ(s->thumbButtons[0]->unsolved, 0);
+        EXPECT_EQ(s->thumbButtons[1]->unsolved, 1);
+        ASSERT_TRUE(s->thumbGlow->IsShown());
+        const Point next = Centre(*s->thumbSprites[1]->GetBounds());
+        const Rect* glow = s->thumbGlow->GetBounds();
+        EXPECT_TRUE(next.x > glow->left && next.x < glow->right && next.y > glow->top && next.y < glow->bottom);
+        EXPECT_EQ(s->keyboard->instrument, musicInstrument_);
+        driver_.RunFor(0.5);
+        CheckFrame("MusicIndexAgain");
+        PlayerDataFile* file = driver_.app()->playerFile;
+        u8 solved[kThumbSlots] = {};
+        ASSERT_EQ(file->Get(kSolvedKey, solved, sizeof solved), 0);
+        u8 expected[kThumbSlots] = {1};
+        EXPECT_TRUE(std::equal(std::begin(solved), std::end(solved), std::begin(expected)));
+        for (u32 flag : {FourCC("MUBT"), FourCC("MUBP"), FourCC("MUBS")}) EXPECT_TRUE(file->Has(flag)) << flag;
+        for (u32 flag : {FourCC("MUFT"), FourCC("MUBF")}) EXPECT_FALSE(file->Has(flag)) << flag;
+        u8 level[4] = {9, 9, 9, 9};
+        ASSERT_EQ(file->Get(kDifficultyKey, level, sizeof level), 0);
+        EXPECT_EQ(level[0], 0);
+        u8 instrument[2] = {};
+        ASSERT_EQ(file->Get(kInstrumentKey, instrument, sizeof instrument), 0);
+        EXPECT_EQ(i16(instrument[0] | instrument[1] << 8), musicInstrument_);
+        driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
+        ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+    }
+
     // The rhythm on a first visit: the scene and the introduction watched to their
     // ends, the first round won on the drum keys, help over the drums, out and in again.
     void RhythmLeg(u32 index) {
@@ -806,6 +914,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        MusicAgain();
         SentenceAgain();
         RhythmAfterRestart();
         BackToHubFrom(kScreenRhythm);
@@ -845,6 +954,7 @@ class Tour {
     bool is565_;
     TourLookups misses_;
     ModalPassApp* app_ = nullptr;
+    i16 musicInstrument_ = -1;
     ProgramDriver driver_;
     LegReport legs_{[this] { return driver_.Place(); }};
 };

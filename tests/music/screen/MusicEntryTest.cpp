@@ -58,7 +58,8 @@ TEST(MusicEntryTest, AFirstVisitRunsTheSceneThenFadesInAtOnceWithTheIntroduction
         EXPECT_EQ(run.Music()->establishScreen, run.driver.CurrentScreen());
         EXPECT_EQ(run.Music()->inputEnabled, 0);
         EXPECT_FALSE(run.Loaded());
-        // The pass that loads the band room has no fade to wait for.
+        // A click pops the scene; the pass that loads the band room has no fade to wait for.
+        run.driver.Click(320, 240);
         double passStart = 0;
         for (int passes = 0; !run.Loaded() && passes < 100; ++passes) {
             passStart = GetSeconds();

@@ -15,6 +15,7 @@
 #include "game/framework/PlayerDataFile.h"
 #include "game/framework/PrefsRecord.h"
 #include "game/framework/ScreenMakers.h"
+#include "game/music/MUEstablishScreen.h"
 #include "game/music/model/MusicKeyboard.h"
 #include "tests/data/DataSetFixture.h"
 
@@ -148,7 +149,15 @@ void MusicRun::Request() { driver.ReplaceScreenWith(kScreenMusic); }
 
 bool MusicRun::Enter() {
     Request();
-    return driver.RunUntil([&] { return Loaded() && driver.CurrentScreen() == Music(); });
+    bool skipped = false;
+    return driver.RunUntil([&] {
+        // The establishing scene goes at the first click.
+        if (!skipped && dynamic_cast<MUEstablishScreen*>(driver.CurrentScreen())) {
+            driver.Click(320, 240);
+            skipped = true;
+        }
+        return Loaded() && driver.CurrentScreen() == Music();
+    });
 }
 
 WatchedMusicScreen* MusicRun::Music() const {

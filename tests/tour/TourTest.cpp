@@ -177,6 +177,7 @@ class Tour {
         ProgramDriverOptions options;
         options.is565 = is565;
         options.dataFolder = TestSetFolder();
+        options.captureSound = false;
         options.makeApp = [app] { return *app = new ModalPassApp; };
         return options;
     }

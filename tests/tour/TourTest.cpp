@@ -809,13 +809,14 @@ class Tour {
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
+    const double before = PeakResidentMegabytes();
     for (const bool is565 : {true, false}) {
         SCOPED_TRACE(is565 ? "5-6-5" : "5-5-5");
         Tour tour(is565);
         tour.Run();
         tour.CheckMisses();
     }
-    PrintPeakResidentMemory("the tour", 64);
+    PrintPeakResidentMemory("the tour", 64, before);
 }
 
 }  // namespace

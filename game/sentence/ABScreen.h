@@ -148,6 +148,8 @@ class ABScreen : public Screen {
     // The story view's text at the bottom of the page, the picture in the largest
     // square above it, and the current story's three print previews.
     void ShowPrintPreviews();
+    // Prints the current story, in colour or in black and white; reports failures.
+    void Print(bool colour);
 
     // The story shown in the current slot and its two-digit tag.
     u32 CurrentStory() const;
@@ -291,6 +293,8 @@ class ABScreen : public Screen {
     void RobotTurnsBack();
     void ToggleChooser();
     void StopChooserLines();
+    void PrintChosen(bool colour);
+    i16 PrintPage(DrawableImage& page, DrawableImage& picture, bool colour);
     // A timer event aimed at the screen; its id, or 0 without a timer queue.
     u16 PostSelf(u32 type, i32 param, double delay);
     bool ViewHelp(const Point& where);

@@ -53,6 +53,10 @@ bool ABScreen::HandleEvent(Event* event) {
         case kABPrintButton:
             ToggleChooser();
             return true;
+        case kABPrintColour:
+        case kABPrintBlackWhite:
+            PrintChosen(type == kABPrintColour);
+            return true;
         case kABPrintCancel:
             CloseChooser();
             return true;

@@ -215,27 +215,11 @@ TEST(CertificatePrintTest, WhileThePagePrintsTheStatusSaysSoAndTheCursorIsHidden
 }
 
 TEST(CertificatePrintTest, ARefusedCallOrNoPrinterShowsItsMessageAndCleansUp) {
-    struct Case {
-        const char* what;
-        bool present;
-        PrinterCall failCall;
-        int failAt;
-        bool canStretch;
-    };
-    for (const Case& c : {Case{"no printer", false, PrinterCall::kStartDocument, 0, true},
-                          Case{"start document", true, PrinterCall::kStartDocument, 1, true},
-                          Case{"start page", true, PrinterCall::kStartPage, 1, true},
-                          Case{"end page", true, PrinterCall::kEndPage, 1, true},
-                          Case{"end document", true, PrinterCall::kEndDocument, 1, true},
-                          Case{"stretch", true, PrinterCall::kStartDocument, 0, false}}) {
+    for (const PrinterFailure& c : kPrinterFailures) {
         SCOPED_TRACE(c.what);
         CertificateRun each;
-        auto& config = each.printer().Config();
-        config.page = kPage;
-        config.present = c.present;
-        config.failCall = c.failCall;
-        config.failAt = c.failAt;
-        config.canStretch = c.canStretch;
+        each.printer().Config().page = kPage;
+        SetPrinterFailure(each.printer(), c);
         ASSERT_NE(each.Enter(kScreenPuzzle), nullptr);
         const u32 fonts = each.driver.app()->fonts.Count();
         EXPECT_EQ(PrintAnsweringTheMessage(each), AppText(c.present ? 148 : 167));

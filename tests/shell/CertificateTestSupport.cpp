@@ -1,11 +1,6 @@
 #include "tests/shell/CertificateTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Event.h"
 #include "engine/drawables/Dialog.h"
@@ -13,7 +8,6 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/PrefsFile.h"
 #include "tests/data/DataSetFixture.h"
-#include "tools/lib/PackedFileWriter.h"
 
 namespace {
 
@@ -27,27 +21,6 @@ ProgramDriverOptions HookOptions(bool is565, const std::string& dataFolder,
 }
 
 constexpr u16 kModalLayer = 31999;
-constexpr const char* kSetFiles[] = {"Demo.dat", "DemoLang.dat"};
-
-std::string TypeName(u32 code) {
-    std::string name(4, ' ');
-    for (int i = 0; i < 4; ++i) name[std::size_t(i)] = char(code >> (24 - 8 * i));
-    return name;
-}
-
-std::vector<u8> Rebuilt(const std::vector<u8>& file, const EditedTestSet::Edit& edit) {
-    u16 version = 0;
-    std::vector<PackedListing> entries;
-    std::string error;
-    EXPECT_TRUE(ListPackedFile(file, version, entries, error)) << error;
-    PackedFileWriter writer;
-    for (const PackedListing& entry : entries) {
-        std::vector<u8> data(file.begin() + entry.offset, file.begin() + entry.offset + entry.size);
-        if (!edit(TypeName(entry.type), entry.name, data)) continue;
-        EXPECT_TRUE(writer.Add(entry.type, entry.name, std::move(data), error)) << error;
-    }
-    return writer.Build(version);
-}
 
 }  // namespace
 
@@ -59,27 +32,6 @@ void ModalHookApp::RunOnce() {
     }
     App::RunOnce();
 }
-
-EditedTestSet::EditedTestSet(const char* fileName, const Edit& edit) {
-    namespace fs = std::filesystem;
-    folder = (fs::temp_directory_path() / ("vintrel-set-" + std::to_string(::getpid()) + "-" + fileName)).string();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    for (const char* name : kSetFiles) {
-        const fs::path from = fs::path(TestSetFolder()) / name;
-        if (std::string(name) != fileName) {
-            fs::create_symlink(from, fs::path(folder) / name);
-            continue;
-        }
-        std::ifstream in(from, std::ios::binary);
-        const std::vector<u8> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::vector<u8> out = Rebuilt(file, edit);
-        std::ofstream(fs::path(folder) / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    }
-}
-
-EditedTestSet::~EditedTestSet() { std::filesystem::remove_all(folder); }
 
 CertificateRun::CertificateRun(bool is565, const char* player, const std::string& dataFolder,
                                const std::function<void(ProgramDriverOptions&)>& adjust)

@@ -8,6 +8,7 @@
 
 #include "game/framework/App.h"
 #include "game/shell/CertificateScreen.h"
+#include "tests/data/EditedTestSet.h"
 #include "tests/shell/ShellTestSupport.h"
 
 class Dialog;
@@ -17,20 +18,6 @@ class ModalHookApp : public App {
   public:
     void RunOnce() override;
     std::function<void()> onModal;
-};
-
-// A copy of the test set with one of its two files rebuilt through the edit, which
-// may change an entry's bytes or answer false to leave it out; the other file is
-// linked. Removed with the object.
-class EditedTestSet {
-  public:
-    using Edit = std::function<bool(const std::string& type, const std::string& name, std::vector<u8>& data)>;
-    EditedTestSet(const char* fileName, const Edit& edit);
-    ~EditedTestSet();
-    EditedTestSet(const EditedTestSet&) = delete;
-    EditedTestSet& operator=(const EditedTestSet&) = delete;
-
-    std::string folder;
 };
 
 class CertificateRun {

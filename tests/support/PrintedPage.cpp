@@ -18,7 +18,9 @@ Rect PrintedArea(const platform::HeadlessPrinter& printer) {
     Rect r{32767, 32767, -32768, -32768};
     bool any = false;
     for (const auto& call : printer.Calls()) {
+        if (call.call == platform::PrinterCall::kStartDocument) any = false;
         if (call.call != platform::PrinterCall::kStretchImage) continue;
+        if (!any) r = Rect{32767, 32767, -32768, -32768};
         any = true;
         r.left = std::min<i16>(r.left, i16(call.x));
         r.top = std::min<i16>(r.top, i16(call.y));
@@ -55,4 +57,21 @@ bool HasInk(const platform::PageRaster& page, const Rect& area) {
         }
     }
     return false;
+}
+
+const PrinterFailure kPrinterFailures[6] = {
+    {"no printer", false, platform::PrinterCall::kStartDocument, 0, true},
+    {"start document", true, platform::PrinterCall::kStartDocument, 1, true},
+    {"start page", true, platform::PrinterCall::kStartPage, 1, true},
+    {"end page", true, platform::PrinterCall::kEndPage, 1, true},
+    {"end document", true, platform::PrinterCall::kEndDocument, 1, true},
+    {"stretch", true, platform::PrinterCall::kStartDocument, 0, false},
+};
+
+void SetPrinterFailure(platform::HeadlessPrinter& printer, const PrinterFailure& failure) {
+    auto& config = printer.Config();
+    config.present = failure.present;
+    config.failCall = failure.failCall;
+    config.failAt = failure.failAt;
+    config.canStretch = failure.canStretch;
 }

@@ -4,7 +4,8 @@
 #include "engine/core/Geometry.h"
 #include "platform/headless/HeadlessPrinter.h"
 
-// The union of the stretched bands, in device pixels; empty without any.
+// The union of the last document's stretched bands, in device pixels; empty without
+// any.
 Rect PrintedArea(const platform::HeadlessPrinter& printer);
 // The certificate's page in page pixels: the fine-print strip one line of font 57 wide
 // and the printed picture moved right by it. Needs the program running.
@@ -13,3 +14,15 @@ Rect CertificatePage(u16 activityId, i16* margin);
 Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed);
 // Whether any pixel inside the device rectangle is other than white.
 bool HasInk(const platform::PageRaster& page, const Rect& area);
+
+// The ways a print can fail on the headless printer: none there, or one call refused.
+struct PrinterFailure {
+    const char* what;
+    bool present;
+    platform::PrinterCall failCall;
+    int failAt;
+    bool canStretch;
+};
+extern const PrinterFailure kPrinterFailures[6];
+// The printer set up to fail so.
+void SetPrinterFailure(platform::HeadlessPrinter& printer, const PrinterFailure& failure);

@@ -1,15 +1,15 @@
 // The program's tour on the silent demo set, in both 16-bit layouts: the logo with
 // its close-up, the title, Return and a new player "Ana" to the hub's establishing
 // scene and Telvo's tour (its lines skipped with Escape), each activity by its button
-// and back by its arrow to a hub that welcomes the child back (the race, the rhythm
-// and the shape puzzle played in earnest, a solved picture printed), the hub's door to
-// the title, then Ctrl+Q and Return to end the program; and a restart in the same
-// user folder that finds "Ana" again, plays into the short scene and finds the
-// activities' stored progress, then a second player whose puzzles are all solved
-// previews and prints the puzzle's certificate. The title, the hub, the activities'
-// frames, the certificate's preview and the quit dialog are compared with golden
-// frames and the printed pages with golden checksums; VINTREL_UPDATE_GOLDEN=1 rewrites
-// them. Every lookup that misses must be a need the needs lists mark optional.
+// and back by its arrow to a hub that welcomes the child back (the sentence, the race,
+// the rhythm and the shape puzzle played in earnest, a story and a solved picture
+// printed), the hub's door to the title, then Ctrl+Q and Return to end the program;
+// and a restart in the same user folder that finds "Ana" again, plays into the short
+// scene and finds the activities' stored progress, then a second player whose puzzles
+// are all solved previews and prints the puzzle's certificate. The title, the hub, the
+// activities' frames, the certificate's preview and the quit dialog are compared with
+// golden frames and the printed pages with golden checksums; VINTREL_UPDATE_GOLDEN=1
+// rewrites them. Every lookup that misses must be a need the needs lists mark optional.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@
 #include "tests/support/ProgramDriver.h"
 #include "tests/support/PuzzleSolver.h"
 #include "tests/tour/RhythmTourLeg.h"
+#include "tests/tour/SentenceTourLeg.h"
 
 namespace {
 
@@ -163,6 +165,8 @@ class Tour {
                 RaceLeg(i);
             } else if (kActivityScreenIds[i] == kScreenCave) {
                 CaveLeg(i);
+            } else if (kActivityScreenIds[i] == kScreenSentence) {
+                SentenceLeg(i);
             } else {
                 VisitActivity(i);
             }
@@ -250,10 +254,13 @@ class Tour {
         return u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), kScreenRace) -
                    std::begin(kActivityScreenIds));
     }
-    void IntoRace() {
+    // A seed given here is set just before the press: entering the race draws its
+    // progress from the generator, so the legs before cannot change the race built.
+    void IntoRace(std::optional<u32> seedAtPress = std::nullopt) {
         ASSERT_NE(LoadedHub(), nullptr);
         // Until the power-up shows the buttons, a press on one does nothing.
         ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->buttons[RaceIndex()]->IsShown(); }));
+        if (seedAtPress) gRandomSeed = *seedAtPress;
         const Point at = Centre(*Hub()->buttons[RaceIndex()]->GetBounds());
         driver_.Click(at.x, at.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceScene() || RaceLoaded(); }));
@@ -328,10 +335,10 @@ class Tour {
         SCOPED_TRACE("race");
         ASSERT_EQ(index, RaceIndex());
         PlayerDataFile* file = driver_.app()->playerFile;
-        IntoRace();
+        IntoRace(58);
         ASSERT_TRUE(RaceScene());
-        // The race is built from the generator once the scene ends: seeded here, the draws
-        // of the legs before and of the hub's own timers cannot change it.
+        // The race is built from the generator once the scene ends: seeded again here, the
+        // scene's own draws cannot change it either.
         gRandomSeed = 58;
         ASSERT_TRUE(driver_.RunUntil([&] { return RaceLoaded(); }, 30000)) << "the scene plays to its end";
         driver_.RunFor(0.5);
@@ -414,6 +421,29 @@ class Tour {
         EXPECT_STREQ(Cave()->startButtons[0]->captionText.CStr(), "2");
         driver_.Click(kOnBackArrow.x, kOnBackArrow.y);
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr; }));
+    }
+
+    SentenceTourLeg::Checks SentenceChecks() {
+        return {[this](const char* name) { CheckFrame(name); }, [this](const char* name) { CheckPageChecksum(name); },
+                [this](const std::string& key) { return HasSaid(key); }};
+    }
+    Point ButtonOf(u16 id) {
+        const u32 index = u32(std::find(std::begin(kActivityScreenIds), std::end(kActivityScreenIds), id) -
+                              std::begin(kActivityScreenIds));
+        return Centre(*Hub()->buttons[index]->GetBounds());
+    }
+    void SentenceLeg(u32 index) {
+        SCOPED_TRACE("sentence");
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.FirstVisit(Centre(*Hub()->buttons[index]->GetBounds()));
+        BackToHubFrom(kScreenSentence);
+    }
+    void SentenceAgain() {
+        SCOPED_TRACE("sentence after the restart");
+        ASSERT_TRUE(driver_.RunUntil([&] { return Hub()->lineState == kHubNoLine && !Hub()->IsVoicePlaying(); }));
+        SentenceTourLeg leg(driver_, SentenceChecks());
+        leg.AfterRestart(ButtonOf(kScreenSentence));
+        BackToHubFrom(kScreenSentence);
     }
 
     TNScreen* Puzzle() { return dynamic_cast<TNScreen*>(driver_.CurrentScreen()); }
@@ -767,6 +797,7 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return LoadedHub() != nullptr && HasSaid("ASRtrn5"); }, 20000));
         RaceAfterRestart();
         CaveAgain();
+        SentenceAgain();
         RhythmAfterRestart();
         BackToHubFrom(kScreenRhythm);
         PuzzleAfterRestart();

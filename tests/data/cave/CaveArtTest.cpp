@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/display/ImageSet.h"
+#include "engine/display/ResourceImage.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableImage.h"
 #include "tests/data/DataSetFixture.h"
@@ -186,6 +188,15 @@ TEST_F(CaveArtTest, CreatureRowsShareTheirDoorsRectangleAndFloorCreaturesCrossTh
                 EXPECT_GE(r.top, openings[d].bottom);
                 EXPECT_LE(r.bottom, tunnel[d].bottom);
                 EXPECT_TRUE(r.left >= openings[d].left && r.right <= openings[d].right);
+            }
+            // The maze blends them over the floor: without alpha codes in their rows
+            // the blended blitter draws them as solid boxes.
+            AnimatedImage image(kAnmc, name.c_str());
+            ASSERT_NE(image.animation, nullptr) << name;
+            for (u32 i = 0; i < image.GetFrameCount(); ++i) {
+                auto* frame = dynamic_cast<ResourceImage*>(image.animation->GetImage(i32(i)));
+                ASSERT_TRUE(frame && frame->rle.header) << name << " frame " << i;
+                EXPECT_TRUE(HasAlphaCodes(frame->rle.header->format)) << name << " frame " << i;
             }
         }
     }

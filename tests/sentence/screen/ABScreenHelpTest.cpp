@@ -109,4 +109,51 @@ TEST(ABScreenHelpMore, TheChooserButtonsAnswerOnlyWhileShownAndNothingWhileBusy)
     EXPECT_FALSE(screen->Help(&replay));
 }
 
+TEST(ABScreenHelpMore, TheRobotsCaptionStandsByItsRightHalf) {
+    SentenceRun run;
+    OpenView(run, kViewThumbnails);
+    ABScreen* screen = run.Screen();
+    Point robot = Centre(run, screen->robot);
+    ASSERT_TRUE(screen->Help(&robot));
+    ASSERT_NE(screen->helpCaption, nullptr);
+    const Rect asked = *screen->helpCaption->GetBounds();
+    // The same caption placed by the right half and by the whole robot.
+    const char* text = VoiceLines->GetText("ABHK2VO");
+    const auto placedBy = [&](const Rect& r) {
+        screen->StopHelp();
+        screen->ShowHelpCaption(text, "ABHK2VO", &r);
+        return *screen->helpCaption->GetBounds();
+    };
+    Rect half = *screen->robot->GetBounds();
+    const Rect whole = half;
+    half.left = i16((half.left + half.right) / 2);
+    EXPECT_EQ(asked, placedBy(half));
+    EXPECT_NE(asked, placedBy(whole)) << "the half must matter for the test to tell";
+}
+
+TEST(ABScreenHelpMore, TheFiveThumbnailsAnswerBetweenThumbnailsToo) {
+    SentenceRun run;
+    OpenView(run, kViewThumbnails);
+    ABScreen* screen = run.Screen();
+    const u32 first = screen->Level() * kStoriesPerLevel;
+    Rect area = *screen->thumbItems[first]->GetBounds();
+    for (u32 k = 1; k < kStoriesPerLevel; ++k) UnionRect(&area, screen->thumbItems[first + k]->GetBounds(), &area);
+    // A point of the five's area that lies in no thumbnail.
+    const auto inAThumbnail = [&](const Point& p) {
+        for (u32 k = 0; k < kStoriesPerLevel; ++k)
+            if (PointInRect(&p, screen->thumbItems[first + k]->GetBounds())) return true;
+        return false;
+    };
+    Point between{0, 0};
+    bool found = false;
+    for (i16 y = area.top; y < area.bottom && !found; y = i16(y + 3))
+        for (i16 x = area.left; x < area.right && !found; x = i16(x + 3)) {
+            between = Point{x, y};
+            found = !inAThumbnail(between);
+        }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(screen->Help(&between));
+    EXPECT_EQ(HelpText(screen), VoiceLines->GetText("ABHThum"));
+}
+
 }  // namespace

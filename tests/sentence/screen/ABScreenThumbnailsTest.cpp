@@ -224,6 +224,7 @@ TEST(ABScreenThumbnails, LeavingDuringTheSlideEndsItAndComingBackShowsTheStoredL
         ASSERT_FALSE(run.OnScreen());
         // The same player comes back.
         run.driver.ReplaceScreenWith(kScreenSentence);
+        run.SkipScene();
         ASSERT_TRUE(run.driver.RunUntil([&] { return run.OnScreen() && run.Screen()->thumbnailBackground; }, 50));
         ABScreen* screen = run.Screen();
         // A late slide event would move the five off their places again.

@@ -42,16 +42,23 @@ std::vector<u8> ProgressWithDone(const std::vector<u32>& slots) {
     return bytes;
 }
 
-ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565) {
+ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565, u32 renderFrameRate,
+                                     const std::function<void(ProgramDriverOptions&)>& adjust) {
     ProgramDriverOptions options;
     options.dataFolder = TestSetFolder();
     options.blendFrameRate = blendFrameRate;
+    options.renderFrameRate = renderFrameRate;
+    options.makeApp = [] { return new ModalPassApp; };
+    if (adjust) adjust(options);
     options.is565 = is565;
     return options;
 }
 
-SentenceRun::SentenceRun(u32 blendFrameRate, bool is565)
-    : driver(SentenceOptions(blendFrameRate, is565)), is565(is565) {
+SentenceRun::SentenceRun(u32 blendFrameRate, bool is565, u32 renderFrameRate,
+                         const std::function<void(ProgramDriverOptions&)>& adjust)
+    : driver(SentenceOptions(blendFrameRate, is565, renderFrameRate, adjust)),
+      is565(is565),
+      hands(driver, [this] { return Screen(); }) {
     EXPECT_EQ(driver.StartAndSettle(), 0);
 }
 
@@ -75,13 +82,27 @@ void SentenceRun::Open(const PlayerRecords& records, bool wait) {
         player->Put(FourCC("DFWK"), &level, sizeof level);
     }
     driver.ReplaceScreenWith(kScreenSentence);
+    if (!keepScene) SkipScene();
     if (!wait) return;
     ASSERT_TRUE(driver.RunUntil([this] { return OnScreen() && Screen()->thumbnailBackground != nullptr; }, 50));
 }
 
-ABScreen* SentenceRun::Screen() const { return dynamic_cast<ABScreen*>(driver.CurrentScreen()); }
+ABScreen* SentenceRun::Screen() const {
+    if (auto* screen = dynamic_cast<ABScreen*>(driver.CurrentScreen())) return screen;
+    App* app = driver.app();
+    return app && Scene() && app->stackDepth > 0 ? dynamic_cast<ABScreen*>(app->stackedScreens[0]) : nullptr;
+}
 
-bool SentenceRun::OnScreen() const { return Screen() != nullptr; }
+bool SentenceRun::OnScreen() const { return dynamic_cast<ABScreen*>(driver.CurrentScreen()) != nullptr; }
+
+void SentenceRun::SkipScene() {
+    ABEstablishScreen* scene = Screen() ? Screen()->establishScene : nullptr;
+    if (!scene) return;
+    ASSERT_TRUE(driver.RunUntil([&] { return Scene() == scene && scene->IsEntered(); }, 10));
+    driver.Click(320, 240);
+}
+
+ABEstablishScreen* SentenceRun::Scene() const { return dynamic_cast<ABEstablishScreen*>(driver.CurrentScreen()); }
 
 std::vector<std::string> SentenceRun::AskedSince(size_t mark) const {
     return std::vector<std::string>(log.asked.begin() + long(std::min(mark, log.asked.size())), log.asked.end());
@@ -120,9 +141,7 @@ void SentenceRun::SkipLine() {
     driver.Step();
 }
 
-Point SentenceRun::CentreOf(const Rect& r) const {
-    return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)};
-}
+Point SentenceRun::CentreOf(const Rect& r) const { return SentenceHands::CentreOf(r); }
 
 void SentenceRun::ClickAt(Point p) {
     driver.Click(p.x, p.y);
@@ -131,47 +150,20 @@ void SentenceRun::ClickAt(Point p) {
 
 void SentenceRun::ClickOn(Sprite* sprite) { ClickAt(CentreOf(*sprite->GetVisibleBounds())); }
 
-void SentenceRun::Drag(Point from, Point to) {
-    driver.MoveMouse(from.x, from.y);
-    driver.Step();
-    driver.system().PressButton(from.x, from.y);
-    driver.Step();
-    driver.MoveMouse((from.x + to.x) / 2, (from.y + to.y) / 2);
-    driver.Step();
-    driver.MoveMouse(to.x, to.y);
-    driver.Step();
-    driver.system().ReleaseButton(to.x, to.y);
-    driver.Step();
-}
+void SentenceRun::Drag(Point from, Point to) { hands.Drag(from, to); }
 
 void SentenceRun::ChooseSlot(u32 slot) {
     ClickAt(CentreOf(*Screen()->thumbItems[slot]->GetBounds()));
     SecondsUntil([this] { return !Screen()->IsBusy(); });
 }
 
-Point SentenceRun::BankWord(const std::string& word) const {
-    const WordBank* bank = Screen()->wordBank;
-    for (u16 i = 0; bank && i < bank->count; ++i) {
-        if (bank->words[i].available && word == bank->words[i].word.CStr()) return CentreOf(bank->words[i].rect);
-    }
-    ADD_FAILURE() << "no available bank word " << word;
-    return Point{0, 0};
-}
+Point SentenceRun::BankWord(const std::string& word) const { return hands.BankWord(word); }
 
-Point SentenceRun::Slot(u32 index) const { return CentreOf(Screen()->sentence->slots[index].rect); }
+Point SentenceRun::Slot(u32 index) const { return hands.Slot(index); }
 
-std::vector<u32> SentenceRun::WordSlots() const {
-    std::vector<u32> slots;
-    const ShapeSentence* s = Screen()->sentence;
-    for (u32 i = 0; s && i < s->shownCount; ++i) {
-        if (!s->slots[i].fixed) slots.push_back(i);
-    }
-    return slots;
-}
+std::vector<u32> SentenceRun::WordSlots() const { return hands.WordSlots(); }
 
-void SentenceRun::SolveSentence() {
-    for (u32 i : WordSlots()) Drag(BankWord(Screen()->sentence->slots[i].target.CStr()), Slot(i));
-}
+void SentenceRun::SolveSentence() { hands.SolveSentence(); }
 
 void SentenceRun::WaitForBank() {
     SecondsUntil([this] {

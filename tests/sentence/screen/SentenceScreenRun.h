@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/core/LookupObserver.h"
+#include "game/sentence/ABEstablishScreen.h"
 #include "game/sentence/ABScreen.h"
+#include "tests/sentence/screen/SentenceHands.h"
+#include "tests/support/ModalPassApp.h"
 #include "tests/support/ProgramDriver.h"
 
 class RunLog : public LookupObserver {
@@ -47,15 +50,27 @@ std::vector<u8> ProgressWithDone(const std::vector<u32>& slots);
 
 class SentenceRun {
   public:
-    // Blend frame rate 30 makes a fast blending machine, 5 a slow one.
-    explicit SentenceRun(u32 blendFrameRate = 30, bool is565 = true);
+    // Blend frame rate 30 makes a fast blending machine, 5 a slow one; render frame
+    // rate 30 a fast drawing machine, 10 a slow one.
+    // The adjustment changes the driver's options last.
+    explicit SentenceRun(u32 blendFrameRate = 30, bool is565 = true, u32 renderFrameRate = 30,
+                         const std::function<void(ProgramDriverOptions&)>& adjust = {});
+    // The run's application, whose hook acts inside modal dialogs.
+    ModalPassApp& ModalApp() const { return *static_cast<ModalPassApp*>(driver.app()); }
     ~SentenceRun();
 
     // A player with the records, then the screen by its id, until it has loaded
-    // (when asked to wait).
+    // (when asked to wait). An establishing scene is skipped by a click, already
+    // queued when this returns, unless the run keeps it.
     void Open(const PlayerRecords& records = {}, bool wait = true);
+    // The sentence screen, current or under its scene.
     ABScreen* Screen() const;
     bool OnScreen() const;
+    // The scene while it is the current screen.
+    ABEstablishScreen* Scene() const;
+    // When the screen has pushed its scene: until the scene is entered, then a click
+    // that ends it queued.
+    void SkipScene();
 
     // The log position now, and whether something was asked since.
     size_t Mark() const { return log.asked.size(); }
@@ -102,6 +117,9 @@ class SentenceRun {
     RunLog log;
     ProgramDriver driver;
     bool is565;
+    SentenceHands hands;
+    bool keepScene = false;
 };
 
-ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565 = true);
+ProgramDriverOptions SentenceOptions(u32 blendFrameRate, bool is565 = true, u32 renderFrameRate = 30,
+                                     const std::function<void(ProgramDriverOptions&)>& adjust = {});

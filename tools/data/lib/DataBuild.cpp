@@ -118,7 +118,7 @@ void DataBuild::AddBitmap(const std::string& type, const std::string& name, cons
 }
 
 void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette,
-                             u8 format) {
+                             u8 format, const std::vector<std::vector<u8>>& alphas) {
     if (frames.empty()) throw DataError("ANMC \"" + name + "\": no frames");
     i16 left = frames[0].x, top = frames[0].y;
     for (const AnimFrame& f : frames) {
@@ -139,6 +139,7 @@ void DataBuild::AddAnimation(const std::string& name, const std::vector<AnimFram
         frame.x = i16(f.x - left);
         frame.y = i16(f.y - top);
         frame.format = format;
+        if (i < alphas.size()) frame.alpha = alphas[i];
         frame.repeatOf = f.repeatOf;
         spec.frames.push_back(std::move(frame));
         previews.push_back(f.picture.Preview(palette));

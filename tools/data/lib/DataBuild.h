@@ -53,9 +53,10 @@ class DataBuild {
                    i16 x = 0, i16 y = 0);
     // 'ANMC': the frames' union is moved to (0, 0) and its top-left becomes the
     // placement, so the animation's bounds are where its frames stand. `format` is the
-    // frames' pooled format: 4 (8-bit) or 5 (4-bit values, 0 to 15).
+    // frames' pooled format: 4 (8-bit), 5 (4-bit values, 0 to 15) or 7 (8-bit with
+    // alpha codes: `alphas` then holds each frame's alpha, 0 to 255, row by row).
     void AddAnimation(const std::string& name, const std::vector<AnimFrame>& frames, const DataPalette& palette,
-                      u8 format = 4);
+                      u8 format = 4, const std::vector<std::vector<u8>>& alphas = {});
     // An effect or music ('SOUN'): looping over the whole sound when asked, with
     // markers (named "#1" and the like) where screens wait for them.
     void AddSound(const std::string& name, const PcmSound& sound, bool loop = false,

@@ -45,6 +45,18 @@ Canvas Panel(i16 w, i16 h, Font& font, const std::string& label, u8 fill = kBody
     return c;
 }
 
+// Opaque inside an oval, half seen on its rim, hidden outside it.
+std::vector<u8> OvalAlpha(u32 w, u32 h) {
+    std::vector<u8> alpha(size_t(w) * h);
+    for (u32 y = 0; y < h; ++y) {
+        for (u32 x = 0; x < w; ++x) {
+            const double dx = (x + 0.5) / w * 2 - 1, dy = (y + 0.5) / h * 2 - 1, d = dx * dx + dy * dy;
+            alpha[size_t(y) * w + x] = d <= 0.6 ? 255 : d <= 1.0 ? 128 : 0;
+        }
+    }
+    return alpha;
+}
+
 Rect Scaled(Rect r, double s) {
     const double cx = 320, cy = 240;
     return {i16(cx + (r.left - cx) * s), i16(cy + (r.top - cy) * s), i16(cx + (r.right - cx) * s),
@@ -262,7 +274,14 @@ class CaveArt {
         const i16 band = i16(outer.bottom - inner.bottom), h = std::max<i16>(4, i16(band / 2)), w = i16(h * 3 / 2);
         const i16 top = i16(inner.bottom + band / 4);
         const i16 travel = i16((inner.right - inner.left - w) / 5);
-        Boxes(name, 6, {inner.left, top, i16(inner.left + w), i16(top + h)}, palette, 0, dy, {travel, 0});
+        // The maze draws these blended, so each frame is an oval body whose rim lets
+        // the floor show through.
+        std::vector<AnimFrame> frames;
+        for (int i = 0; i < 6; ++i) {
+            const i16 x = i16(inner.left + i * travel);
+            frames.push_back({Panel(w, h, font_, ShortName(name, i), u8(kRamp + i % 8)), x, i16(top + dy)});
+        }
+        data_.AddAnimation(name, frames, palette, 7, std::vector(frames.size(), OvalAlpha(u32(w), u32(h))));
     }
 
     Font& LabelFont() { return font_; }

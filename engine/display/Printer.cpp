@@ -131,9 +131,11 @@ i16 Printer::PrintImage(const DrawPort* source, const Rect* dest) {
     Image* image = source->image;
     const std::unique_ptr<OffscreenBitmap> copy = BottomUpCopy(image);
     if (!copy) return kErrPrintDevice;
-    const bool printed = dc->StretchImage(DeviceX(dest->left), DeviceY(dest->top), DeviceX(dest->right - dest->left),
-                                          DeviceY(dest->bottom - dest->top), copy->buffer.pixels, image->width,
-                                          image->height, copy->buffer.rowBytes);
+    // The far edges are converted, not the size: truncating a band's height on its own
+    // left a white device row wherever two bands met.
+    const i32 left = DeviceX(dest->left), top = DeviceY(dest->top);
+    const bool printed = dc->StretchImage(left, top, DeviceX(dest->right) - left, DeviceY(dest->bottom) - top,
+                                          copy->buffer.pixels, image->width, image->height, copy->buffer.rowBytes);
     return printed ? 0 : kErrPrintDevice;
 }
 

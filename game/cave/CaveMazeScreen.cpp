@@ -234,7 +234,8 @@ void CaveMazeScreen::LoadStaticArt() {
     cursorImage->SetFrameBlitterNumber(10000);
     mazeCursor = new AnimSprite(cursorImage, true, nullptr, kCursorLayer);
     const Rect c = *mazeCursor->GetBounds();
-    mazeCursor->SetAnchor(Point{i16((c.right - c.left) / 2), i16((c.bottom - c.top) / 2)});
+    // The hot spot is the cursor's centre, so the picture stands half its size up and left.
+    mazeCursor->SetAnchor(Point{i16(-((c.right - c.left) / 2)), i16(-((c.bottom - c.top) / 2))});
     backButtonFace = LoadCaveAnimation("CV_BackButton.amc", kVisorSlot);
     backButtonFace->MoveBy(0, kImageDrop);
     introGlow =

@@ -2,6 +2,7 @@
 // start and end, keys and zones, walking, objects, clues, events and one whole level.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/core/SystemUtil.h"
@@ -178,6 +179,10 @@ TEST(CaveMazeInputTest, CursorZonesFollowThePointer) {
         EXPECT_EQ(run.maze->cursorZone, c.zone) << c.p.x << "," << c.p.y;
         if (c.zone == kCaveZoneLeft) {
             EXPECT_EQ(run.maze->mazeCursor->GetFrame(), u32(kCaveZoneLeft));
+            // Its hot spot is its centre.
+            const Rect at = *run.maze->mazeCursor->GetBounds();
+            EXPECT_LE(std::abs((at.left + at.right) / 2 - c.p.x), 1) << "cursor at " << at.left << "," << at.top;
+            EXPECT_LE(std::abs((at.top + at.bottom) / 2 - c.p.y), 1) << "cursor at " << at.left << "," << at.top;
         }
     }
     // In the orange and red caves the forward cursor shows the facing.

@@ -372,6 +372,30 @@ TEST_F(PrinterTest, ScaledPictureKeepsItsProportions) {
     EXPECT_EQ(page.Pixel(60, 980), kWhite);
 }
 
+// At a scale that is not whole, a band's page rows must meet the next band's: no white
+// device row may show between them.
+TEST_F(PrinterTest, BandsMeetWithoutAGapAtAnyScale) {
+    for (const float scale : {1.0f, 1.7f, 2.35f, 4.17f}) {
+        SCOPED_TRACE(scale);
+        platform::HeadlessPlatform fresh;
+        platform::SetCurrent(&fresh);
+        fresh.Printer().Config().page = {3000, 2200};
+        Swatch red(Rect{0, 0, 640, 480}, kRed555);
+        Drawable* list[] = {&red, nullptr};
+        Printer printer;
+        printer.scaleX = printer.scaleY = scale;
+        ASSERT_EQ(printer.StartDocument(nullptr), 0);
+        ASSERT_EQ(printer.StartPage(), 0);
+        const Rect source{0, 0, 640, 480}, dest{7, 11, 647, 491};
+        ASSERT_EQ(printer.RenderPrintBitmap(list, &source, &dest, 150), 0);
+        const platform::PageRaster& page = fresh.Printer().Documents().at(0).pages.at(0);
+        const i32 top = i32(dest.top * scale), bottom = i32(dest.bottom * scale), middle = i32(320 * scale);
+        for (i32 y = top; y < bottom; ++y) ASSERT_EQ(page.Pixel(middle, y), kRed) << "device row " << y;
+        EXPECT_EQ(page.Pixel(middle, bottom), kWhite);
+    }
+    platform::SetCurrent(&system_);
+}
+
 TEST_F(PrinterTest, BandsFollowTheScreenLayout) {
     // On a 5-6-5 screen the band is 5-6-5 too: its white and its colours still print true.
     UseScreen(true);

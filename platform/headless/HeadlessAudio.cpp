@@ -25,6 +25,8 @@ struct HeadlessAudio::State {
     std::vector<BufferRecord> records;
     std::vector<HeadlessAudioBuffer*> live;
     std::vector<std::int16_t> output;
+    bool capture = true;
+    std::vector<std::int16_t> scratch;  // the mix while nothing is captured
 };
 
 class HeadlessAudioBuffer : public MixerBuffer {
@@ -55,6 +57,7 @@ class HeadlessAudioBuffer : public MixerBuffer {
   protected:
     // Called from Mix with the state's mutex held.
     void OnPlayed(const std::uint8_t* bytes, std::uint32_t count) override {
+        if (!state_->capture) return;
         auto& played = state_->records[record_].played;
         played.insert(played.end(), bytes, bytes + count);
     }
@@ -176,9 +179,16 @@ int HeadlessAudio::LiveBuffers() const {
 
 void HeadlessAudio::Mix(std::uint32_t frames) {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    const std::size_t start = state_->output.size();
-    state_->output.resize(start + std::size_t(frames) * 2);
-    state_->mixer.Mix(state_->output.data() + start, frames);
+    std::vector<std::int16_t>& into = state_->capture ? state_->output : state_->scratch;
+    const std::size_t start = state_->capture ? into.size() : 0;
+    into.resize(start + std::size_t(frames) * 2);
+    state_->mixer.Mix(into.data() + start, frames);
+}
+
+void HeadlessAudio::SetCapture(bool capture) {
+    if (!capture) ClearCapture();
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->capture = capture;
 }
 
 std::vector<std::int16_t> HeadlessAudio::Output() const {

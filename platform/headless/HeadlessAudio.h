@@ -33,6 +33,10 @@ class HeadlessAudio {
     void Mix(std::uint32_t frames);
     // Interleaved left/right samples mixed since the last ClearCapture.
     std::vector<std::int16_t> Output() const;
+    // On by default. Off, Mix still plays every buffer on but keeps neither the mix nor
+    // what each buffer played: a long run (the whole program's tour) would otherwise
+    // hold every sample it ever made. Turning it off clears what was kept.
+    void SetCapture(bool capture);
 
     struct BufferRecord {
         AudioFormat format;

@@ -137,6 +137,26 @@ TEST_F(MixerTest, OnceBufferStopsAtItsEndAndLoopingOneWrapsAround) {
     EXPECT_EQ(out[10], 6);
 }
 
+TEST_F(MixerTest, WithoutCaptureBuffersStillPlayButNothingIsKept) {
+    auto once = Buffer({22050, 16, 1}, Words({1, 2, 3, 4}));
+    once->Play(false);
+    audio.Mix(1);
+    audio.SetCapture(false);
+    EXPECT_TRUE(audio.Output().empty()) << "turning capture off drops what was kept";
+    EXPECT_TRUE(audio.Buffer(0).played.empty());
+    audio.Mix(2);
+    std::uint32_t cursor = 0;
+    once->GetPlayCursor(&cursor);
+    EXPECT_EQ(cursor, 6u);
+    EXPECT_TRUE(audio.Output().empty());
+    EXPECT_TRUE(audio.Buffer(0).played.empty());
+    audio.SetCapture(true);
+    audio.Mix(2);
+    EXPECT_EQ(once->Status(), 0u) << "the frames mixed without capture counted";
+    EXPECT_EQ(audio.Buffer(0).played, Words({4}));
+    EXPECT_EQ(audio.Output(), (std::vector<std::int16_t>{4, 4, 0, 0}));
+}
+
 TEST_F(MixerTest, PositionStopAndThePrimaryBufferControlTheCursor) {
     auto buffer = Buffer({22050, 16, 1}, Words({1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(buffer->SetPosition(9), AudioResult::kOk);  // rounds down to a frame

@@ -12,7 +12,17 @@ inline double PeakResidentMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-inline void PrintPeakResidentMemory(const char* over, double goalMegabytes) {
-    std::printf("peak resident memory over %s: %.1f MB (goal under %.0f MB)\n", over, PeakResidentMegabytes(),
+// The test process's peak holds the test framework, the golden pictures and what the
+// headless platform keeps for checking (the printed pages) beside the program. The
+// second line is how far the run raised the peak above what the process held before
+// the program first started (beforeMegabytes): the program with its data, and the
+// harness's own recordings of the run.
+inline void PrintPeakResidentMemory(const char* over, double goalMegabytes, double beforeMegabytes) {
+    const double peak = PeakResidentMegabytes();
+    std::printf("peak resident memory over %s, the whole test process: %.1f MB (goal under %.0f MB)\n", over, peak,
                 goalMegabytes);
+    std::printf(
+        "peak resident memory over %s, above the %.1f MB the process held before the program started: "
+        "%.1f MB (goal under %.0f MB)\n",
+        over, beforeMegabytes, peak - beforeMegabytes, goalMegabytes);
 }

@@ -42,6 +42,7 @@ ProgramDriver::ProgramDriver(ProgramDriverOptions options)
     gMarkerWindow = platform::kNoWindow;
     system_.DisplayConfig().format16 = options_.is565 ? platform::Format565() : platform::Format555();
     system_.SetAutoAdvance(options_.autoAdvanceMs);
+    system_.Audio().SetCapture(options_.captureSound);
     system_.makePrinter = options_.makePrinter;
 }
 

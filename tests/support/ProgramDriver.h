@@ -29,6 +29,9 @@ struct ProgramDriverOptions {
     bool is565 = true;
     u32 stepMs = 10;
     u32 autoAdvanceMs = 1;
+    // Off for runs that never look at the sound output and are long enough for its
+    // recording to outgrow the program itself.
+    bool captureSound = true;
     std::function<App*()> makeApp;  // null: a plain App
     // The default printer's devices; null: the headless printer's.
     std::function<std::unique_ptr<platform::PrinterDevice>()> makePrinter;

@@ -191,6 +191,7 @@ class Tour {
         ProgramDriverOptions options;
         options.is565 = is565;
         options.dataFolder = TestSetFolder();
+        options.captureSound = false;
         options.makeApp = [app] { return *app = new ModalPassApp; };
         return options;
     }
@@ -960,13 +961,14 @@ class Tour {
 };
 
 TEST(TourTest, FromTheTitleThroughEveryActivityToTheQuitDialogInBothLayouts) {
+    const double before = PeakResidentMegabytes();
     for (const bool is565 : {true, false}) {
         SCOPED_TRACE(is565 ? "5-6-5" : "5-5-5");
         Tour tour(is565);
         tour.Run();
         tour.CheckMisses();
     }
-    PrintPeakResidentMemory("the tour", 64);
+    PrintPeakResidentMemory("the tour", 64, before);
 }
 
 }  // namespace

@@ -141,6 +141,30 @@ TEST(MusicRequestTest, SolvingPlaysTheRecordingAndItsEndBringsThePraiseAndTheSol
     EXPECT_FALSE(run.log.Starting("MURight").empty());
 }
 
+TEST(MusicRequestTest, TheRecordingFadedOutIsLetGoWithoutThePraiseOrTheSolvedPage) {
+    MusicRun run(SlowMachine());
+    MUScreen* music = RequestShown(run, 0);
+    ASSERT_NE(music, nullptr);
+    const RandomRequest expected = Expected(0, 0);
+    PlayNotes(run, std::vector<i16>(expected.notes, expected.notes + expected.noteCount));
+    ASSERT_TRUE(run.driver.RunUntil([&] { return music->soundManager->IsSoundPlaying(300); }, 2000));
+    const u16 skiv = music->skivSprite->GetWantedSequence();
+    const u16 band = music->bandSprites[0]->GetWantedSequence();
+    const u32 voiceState = music->voiceState;
+    // The channel's own fade, so that its end arrives as the sound's notification.
+    music->soundManager->FadeSound(300, 0, 0, 0.3);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return music->requestSound == nullptr; }, 200));
+    EXPECT_EQ(music->sungSound, nullptr);
+    EXPECT_EQ(music->skivSprite->GetWantedSequence(), skiv);
+    EXPECT_EQ(music->bandSprites[0]->GetWantedSequence(), band);
+    run.driver.RunFor(1.0);
+    EXPECT_FALSE(music->soundManager->IsSoundPlaying(300));
+    EXPECT_TRUE(music->soundManager->IsSoundPlaying(kAmbienceSoundId));
+    EXPECT_EQ(music->mode, u32(kMusicScale));
+    EXPECT_EQ(music->voiceState, voiceState);
+    EXPECT_TRUE(run.log.Starting("MURight").empty());
+}
+
 TEST(MusicRequestTest, ExactlyTheRequestsNotesSinceTheAttemptBeganSolveIt) {
     enum Played { kTheRequest, kAWrongNoteFirst, kOneNoteShort };
     for (Played played : {kTheRequest, kAWrongNoteFirst, kOneNoteShort}) {

@@ -148,6 +148,8 @@ void TitleScriptedRun::Run() {
     EXPECT_EQ(title->inputEnabled, 0);
     EXPECT_FALSE(title->mainPicture->IsShown());
     EXPECT_FALSE(title->introAnimation->IsShown());
+    // The music waits for the menu, where it fades in.
+    EXPECT_FALSE(driver.app()->soundChannels->IsSoundPlaying(24102));
     // The ship comes in a second after the stars, with its sound.
     ASSERT_TRUE(driver.RunUntil([&] { return log.Asked("#3013"); }, 200));
     EXPECT_NEAR(Clock() - entered, 1.0, 0.03);
@@ -156,6 +158,7 @@ void TitleScriptedRun::Run() {
     EXPECT_FALSE(title->removePlayerButton->IsEnabled());
     EXPECT_EQ(driver.app()->musicId, 24102);
     EXPECT_TRUE(driver.app()->soundChannels->IsSoundPlaying(24102));
+    const i16 quiet = driver.app()->soundChannels->GetSoundVolume(24102);
     ASSERT_TRUE(driver.RunUntil([&] { return title->inputEnabled != 0; }, 2000));
     EXPECT_EQ(GetAppCursor(), NormalCursor);
     const size_t promptsFrom = log.names.size();
@@ -163,6 +166,7 @@ void TitleScriptedRun::Run() {
     EXPECT_FALSE(Asked("TSIntro1", promptsFrom));
     driver.RunFor(0.3);
     EXPECT_TRUE(Asked("TSIntro1", promptsFrom));
+    EXPECT_LT(quiet, driver.app()->soundChannels->GetSoundVolume(24102));
     driver.TypeKey(platform::kVkEscape);
     driver.Step(3);
     EXPECT_TRUE(Asked("TSIntro2", promptsFrom));

@@ -1,6 +1,7 @@
 #include "tests/support/PrintedPage.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/drawables/DrawableImage.h"
 #include "engine/drawables/Font.h"
@@ -12,7 +13,30 @@ namespace {
 constexpr u32 kMarginFont = 57;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
+template <class Test>
+bool AnyPixel(const platform::PageRaster& page, const Rect& area, Test test) {
+    const int right = std::min<int>(area.right, page.Width());
+    const int bottom = std::min<int>(area.bottom, page.Height());
+    for (int y = std::max<int>(area.top, 0); y < bottom; ++y) {
+        for (int x = std::max<int>(area.left, 0); x < right; ++x) {
+            if (test(page.Pixel(x, y))) return true;
+        }
+    }
+    return false;
+}
+
+int Channel(std::uint32_t rgb, int shift) { return int(rgb >> shift & 0xFF); }
+
 }  // namespace
+
+i16 FontLineHeight(u32 number) {
+    App* app = TheApp();
+    app->LoadFont(number);
+    Font* font = app->GetFont(number);
+    const i16 height = font ? font->GetHeader().lineHeight : 0;
+    app->RemoveFont(number);
+    return height;
+}
 
 Rect PrintedArea(const platform::HeadlessPrinter& printer) {
     Rect r{32767, 32767, -32768, -32768};
@@ -31,11 +55,7 @@ Rect PrintedArea(const platform::HeadlessPrinter& printer) {
 }
 
 Rect CertificatePage(u16 activityId, i16* margin) {
-    App* app = TheApp();
-    app->LoadFont(kMarginFont);
-    Font* font = app->GetFont(kMarginFont);
-    *margin = font ? font->GetHeader().lineHeight : 0;
-    app->RemoveFont(kMarginFont);
+    *margin = FontLineHeight(kMarginFont);
     DrawableImage picture(FourCC("BMPC"), CertificateRowOf(activityId).printedPicture);
     const Rect art = *picture.GetBounds();
     return Rect{0, art.top, i16(art.right + *margin), art.bottom};
@@ -49,14 +69,16 @@ Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed) {
 }
 
 bool HasInk(const platform::PageRaster& page, const Rect& area) {
-    const int right = std::min<int>(area.right, page.Width());
-    const int bottom = std::min<int>(area.bottom, page.Height());
-    for (int y = std::max<int>(area.top, 0); y < bottom; ++y) {
-        for (int x = std::max<int>(area.left, 0); x < right; ++x) {
-            if (page.Pixel(x, y) != kWhite) return true;
+    return AnyPixel(page, area, [](std::uint32_t p) { return p != kWhite; });
+}
+
+bool HasColour(const platform::PageRaster& page, const Rect& area, std::uint32_t rgb, int tolerance) {
+    return AnyPixel(page, area, [&](std::uint32_t p) {
+        for (int shift : {0, 8, 16}) {
+            if (std::abs(Channel(p, shift) - Channel(rgb, shift)) > tolerance) return false;
         }
-    }
-    return false;
+        return true;
+    });
 }
 
 const PrinterFailure kPrinterFailures[6] = {

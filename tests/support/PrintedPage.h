@@ -14,6 +14,12 @@ Rect CertificatePage(u16 activityId, i16* margin);
 Rect OnDevice(const Rect& part, const Rect& page, const Rect& printed);
 // Whether any pixel inside the device rectangle is other than white.
 bool HasInk(const platform::PageRaster& page, const Rect& area);
+// Whether a pixel inside the device rectangle is the colour (0xRRGGBB), each channel
+// within the tolerance: a page printed from a 16-bit picture has lost its low bits.
+bool HasColour(const platform::PageRaster& page, const Rect& area, std::uint32_t rgb, int tolerance);
+// The line height of the font, loaded for the question only; 0 without it. Needs the
+// program running.
+i16 FontLineHeight(u32 number);
 
 // The ways a print can fail on the headless printer: none there, or one call refused.
 struct PrinterFailure {

@@ -26,6 +26,9 @@
 #include "engine/core/Crc32.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTable.h"
+#include "engine/display/DisplayLink.h"
+#include "engine/display/Palette.h"
+#include "engine/display/PaletteManager.h"
 #include "engine/drawables/AnimSprite.h"
 #include "engine/drawables/AnimatedImage.h"
 #include "engine/drawables/DrawableImage.h"
@@ -80,6 +83,9 @@ const std::string kGolden = VINTREL_TOUR_GOLDEN;
 constexpr Point kOnBackArrow{41, 25};
 constexpr Point kRestingPointer{320, 400};
 constexpr u16 kCertificateButtonLayer = 1500;
+// The song sheet's foot line: its font and its colour in the text palette.
+constexpr u32 kMusicSheetFont = 57;
+constexpr u32 kMusicFootColour = 247;
 
 Point Centre(const Rect& r) { return Point{i16((r.left + r.right) / 2), i16((r.top + r.bottom) / 2)}; }
 
@@ -90,7 +96,13 @@ class TourLookups : public LookupMisses {
         keys.emplace_back(key ? key : "");
         LookupMisses::VoiceKeyLookup(table, key, found);
     }
+    void ResourceLookup(u32 type, const char* name, i16 result) override {
+        if (names) names->emplace_back(name ? name : "");
+        LookupMisses::ResourceLookup(type, name, result);
+    }
     std::vector<std::string> keys;
+    // The resource names asked for while it is set; a whole tour's would be too many.
+    std::vector<std::string>* names = nullptr;
 };
 
 // Whether an activity shows its certificate button to a new player: its stand-in always
@@ -685,11 +697,36 @@ class Tour {
         ASSERT_TRUE(driver_.RunUntil([&] { return s->mode == kMusicIndex && !s->Busy(); }));
         BackToHubFrom(kScreenMusic);
     }
+    // The page is the song's own sheet, its ink above the foot, and the foot line in
+    // its colour along the sheet's last line.
     void MusicPrint(MUScreen* s) {
         const size_t before = driver_.system().Printer().Documents().size();
+        std::vector<std::string> asked;
+        misses_.names = &asked;
         ClickOn(*s->printButtonSprite->GetBounds());
-        ASSERT_TRUE(driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > before; }));
+        const bool printed = driver_.RunUntil([&] { return driver_.system().Printer().Documents().size() > before; });
+        misses_.names = nullptr;
+        ASSERT_TRUE(printed);
         CheckPageChecksum("MusicPrintedPage");
+        constexpr const char* kSheet = "MU_Song06.bmc";
+        EXPECT_NE(std::find(asked.begin(), asked.end(), kSheet), asked.end());
+        DrawableImage picture(FourCC("BMPC"), kSheet);
+        const Rect sheet = *picture.GetBounds();
+        const i16 footTop = i16(sheet.bottom - FontLineHeight(kMusicSheetFont));
+        const Rect above{sheet.left, sheet.top, sheet.right, footTop};
+        const Rect foot{sheet.left, footTop, sheet.right, sheet.bottom};
+        const Rect area = PrintedArea(driver_.system().Printer());
+        const platform::PageRaster& page = driver_.system().Printer().Documents().back().pages[0];
+        EXPECT_TRUE(HasInk(page, OnDevice(above, sheet, area)));
+        EXPECT_TRUE(HasColour(page, OnDevice(foot, sheet, area), FootColour(), 8));
+    }
+    // The foot line's colour, from the shared text palette.
+    static std::uint32_t FootColour() {
+        const Palette* palette = DisplayPaletteManager()->GetPalette(kTextPaletteSlot);
+        // Without the palette, a colour no page pixel can have.
+        if (!palette || palette->count <= kMusicFootColour) return 0x1000000;
+        const PaletteEntry& c = palette->colors[kMusicFootColour];
+        return std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
     }
     void MusicHelpAndInstrument(MUScreen* s) {
         ClickOn(*s->helpButton->GetBounds());

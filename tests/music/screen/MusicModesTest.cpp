@@ -315,12 +315,16 @@ TEST(MusicModesTest, TheIdleEventComesBackWithinTwoToThreeMinutes) {
     MUScreen* music = EnterBandRoom(run);
     ASSERT_NE(music, nullptr);
     music->inputEnabled = 0;
-    const double start = Now(run);
-    Send(music, kMusicIdle);
-    ASSERT_TRUE(run.driver.RunUntil([&] { return run.ArrivalsOf(kMusicIdle).size() > 1; }, 2000));
-    const double after = run.ArrivalsOf(kMusicIdle).back() - start;
-    EXPECT_GE(after, 120.0 - 0.3);
-    EXPECT_LE(after, 180.0 + 0.3);
+    // Only the timer's own events count: the load posted the first, and each handling
+    // posts the next. An event sent by hand would leave the load's one pending beside
+    // it, due at any time from two minutes after the load on.
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.ArrivalsOf(kMusicIdle).size() >= 3; }, 4000));
+    const std::vector<double> idle = run.ArrivalsOf(kMusicIdle);
+    // Arrivals fall on the quarter-second passes.
+    for (size_t i = 1; i < idle.size(); ++i) {
+        EXPECT_GE(idle[i] - idle[i - 1], 120.0 - 0.3) << i;
+        EXPECT_LE(idle[i] - idle[i - 1], 180.0 + 0.3) << i;
+    }
 }
 
 }  // namespace

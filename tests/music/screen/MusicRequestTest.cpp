@@ -43,6 +43,15 @@ MUScreen* RequestShown(MusicRun& run, u32 slot, u32 level = 0, const std::vector
     return shown ? music : nullptr;
 }
 
+// The first song's request at level 0 shown and played as it asks; null without it.
+MUScreen* SolveFirstSong(MusicRun& run, const std::vector<u32>& solved = {}) {
+    MUScreen* music = RequestShown(run, 0, 0, solved);
+    if (!music) return nullptr;
+    const RandomRequest expected = Expected(0, 0);
+    PlayNotes(run, std::vector<i16>(expected.notes, expected.notes + expected.noteCount));
+    return music;
+}
+
 // A request of three notes, C D E, shown whole, for the attempt checks.
 void ShowCDE(MUScreen* music) {
     music->request.noteCount = 3;
@@ -120,10 +129,8 @@ TEST(MusicRequestTest, AtLevelThreeEachMarkerOfTheSpokenRequestRevealsANoteAndIt
 
 TEST(MusicRequestTest, SolvingPlaysTheRecordingAndItsEndBringsThePraiseAndTheSolvedPage) {
     MusicRun run(SlowMachine());
-    MUScreen* music = RequestShown(run, 0);
+    MUScreen* music = SolveFirstSong(run);
     ASSERT_NE(music, nullptr);
-    const RandomRequest expected = Expected(0, 0);
-    PlayNotes(run, std::vector<i16>(expected.notes, expected.notes + expected.noteCount));
     EXPECT_EQ(run.Record("MUUI")[0], 1);
     ASSERT_NE(music->requestSound, nullptr);
     EXPECT_EQ(music->requestSound->soundId, 300);
@@ -139,6 +146,28 @@ TEST(MusicRequestTest, SolvingPlaysTheRecordingAndItsEndBringsThePraiseAndTheSol
     EXPECT_EQ(music->sungSound, nullptr);
     EXPECT_EQ(music->voiceState, 30u);
     EXPECT_FALSE(run.log.Starting("MURight").empty());
+}
+
+TEST(MusicRequestTest, TheRecordingFadedOutIsLetGoWithoutThePraiseOrTheSolvedPage) {
+    MusicRun run(SlowMachine());
+    MUScreen* music = SolveFirstSong(run);
+    ASSERT_NE(music, nullptr);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return music->soundManager->IsSoundPlaying(300); }, 2000));
+    const u16 skiv = music->skivSprite->GetWantedSequence();
+    const u16 band = music->bandSprites[0]->GetWantedSequence();
+    const u32 voiceState = music->voiceState;
+    // The channel's own fade, so that its end arrives as the sound's notification.
+    music->soundManager->FadeSound(300, 0, 0, 0.3);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return music->requestSound == nullptr; }, 200));
+    EXPECT_EQ(music->sungSound, nullptr);
+    EXPECT_EQ(music->skivSprite->GetWantedSequence(), skiv);
+    EXPECT_EQ(music->bandSprites[0]->GetWantedSequence(), band);
+    run.driver.RunFor(1.0);
+    EXPECT_FALSE(music->soundManager->IsSoundPlaying(300));
+    EXPECT_TRUE(music->soundManager->IsSoundPlaying(kAmbienceSoundId));
+    EXPECT_EQ(music->mode, u32(kMusicScale));
+    EXPECT_EQ(music->voiceState, voiceState);
+    EXPECT_TRUE(run.log.Starting("MURight").empty());
 }
 
 TEST(MusicRequestTest, ExactlyTheRequestsNotesSinceTheAttemptBeganSolveIt) {
@@ -212,10 +241,8 @@ TEST(MusicRequestTest, SolvingTheLastUnsolvedSongOpensTheCertificateAtTheRecordi
     std::vector<u32> others;
     for (u32 s = 1; s < kThumbSlots; ++s) others.push_back(s);
     MusicRun run(SlowMachine());
-    MUScreen* music = RequestShown(run, 0, 0, others);
+    MUScreen* music = SolveFirstSong(run, others);
     ASSERT_NE(music, nullptr);
-    const RandomRequest expected = Expected(0, 0);
-    PlayNotes(run, std::vector<i16>(expected.notes, expected.notes + expected.noteCount));
     ASSERT_NE(music->requestSound, nullptr);
     EXPECT_EQ(dynamic_cast<CertificateScreen*>(run.driver.CurrentScreen()), nullptr);
     ASSERT_TRUE(

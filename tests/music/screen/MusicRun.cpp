@@ -21,6 +21,10 @@
 
 namespace {
 
+// The program seeds the shared generator from the time of day as it starts; a run from
+// a fixed seed draws the same lines, delays and gestures every time.
+constexpr u32 kRunSeed = 21;
+
 u32 Key(const char* key) { return u32(u8(key[0])) << 24 | u32(u8(key[1])) << 16 | u32(u8(key[2])) << 8 | u8(key[3]); }
 
 Screen* MakeWatchedMusicScreen() { return new WatchedMusicScreen; }
@@ -103,6 +107,7 @@ MusicRun::MusicRun(ProgramDriverOptions options) : driver(WithWatchApp(std::move
     SetLookupObserver(&log);
     EXPECT_EQ(driver.StartAndSettle(), 0);
     if (!driver.app()) return;
+    gRandomSeed = kRunSeed;
     RegisterScreenMaker(kScreenMusic, MakeWatchedMusicScreen);
     driver.MakePlayerCurrent("Ana");
 }

@@ -140,6 +140,28 @@ TEST(MusicSceneTest, TheLinesEndPopsTheSceneWhileTheBasesHelpKeyAndOtherEventsDo
     EXPECT_EQ(run.driver.CurrentScreen(), run.Music());
 }
 
+TEST(MusicSceneTest, TheQuitKeyAsksInsteadOfPoppingAndNoLeavesTheSceneRunning) {
+    MusicRun run;
+    MUEstablishScreen* scene = SceneUp(run);
+    ASSERT_NE(scene, nullptr);
+    int passes = 0;
+    run.app->onModalPass = [&] {
+        // The answer comes from inside the dialog's own loop, after a few of its passes.
+        if (++passes == 5) run.driver.TypeKey(platform::kVkEscape);
+    };
+    run.driver.TypeControlKey('Q');
+    run.driver.Step();
+    run.app->onModalPass = nullptr;
+    EXPECT_GE(passes, 5);
+    EXPECT_TRUE(run.driver.Running());
+    EXPECT_EQ(run.driver.CurrentScreen(), scene);
+    EXPECT_FALSE(run.Loaded());
+    // The scene goes on after the dialog, and a click still ends it.
+    run.driver.Click(320, 240);
+    ASSERT_TRUE(run.driver.RunUntil([&] { return run.Loaded(); }, 10));
+    EXPECT_EQ(run.driver.CurrentScreen(), run.Music());
+}
+
 TEST(MusicSceneTest, TheSceneWatchedToTheEndOfItsLinePops) {
     MusicRun run;
     ASSERT_NE(SceneUp(run), nullptr);

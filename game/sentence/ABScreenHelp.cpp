@@ -34,6 +34,9 @@ bool Inside(const Point& p, const Rect& r) { return PointInRect(&p, &r); }
 DrawableSprite* PreviewSprite(DrawableImage* preview, const Rect& rect, u16 layer) {
     if (!preview || !preview->image) return nullptr;
     auto* view = new DrawableImage(preview->image, 0);
+    // The preview's slot, not the one its image was stored with: the thumbnail is drawn
+    // in the text palette's greys.
+    view->SetPaletteSlot(preview->paletteSlot);
     view->SetBounds(rect);
     return new DrawableSprite(view, true, nullptr, i16(layer), true);
 }

@@ -1,6 +1,8 @@
 // Help mode's answers on the sentence screen, view by view.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/drawables/DrawableSprite.h"
 #include "engine/drawables/SequenceSprite.h"
 #include "engine/sound/VoiceTable.h"
@@ -107,6 +109,26 @@ TEST(ABScreenHelpMore, TheChooserButtonsAnswerOnlyWhileShownAndNothingWhileBusy)
     ASSERT_TRUE(screen->IsBusy());
     Point replay = Centre(run, screen->replaySprite);
     EXPECT_FALSE(screen->Help(&replay));
+}
+
+// Both previews show their picture: a thumbnail drawn in the wrong colours comes out
+// as one flat block.
+TEST(ABScreenHelpMore, TheChoosersPreviewsShowTheirPictures) {
+    SentenceRun run;
+    OpenView(run, kViewStory);
+    ABScreen* screen = run.Screen();
+    run.ClickOn(screen->printSprite);
+    run.Settle();
+    for (DrawableSprite* preview : {screen->colourPreviewSprite, screen->blackWhitePreviewSprite}) {
+        ASSERT_NE(preview, nullptr);
+        Rect inside = *preview->GetBounds();
+        inside = {i16(inside.left + 4), i16(inside.top + 4), i16(inside.right - 4), i16(inside.bottom - 4)};
+        const RgbPicture picture = run.driver.FramePicture(&inside);
+        std::set<u32> colours;
+        for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+            colours.insert(u32(picture.rgb[i]) << 16 | u32(picture.rgb[i + 1]) << 8 | picture.rgb[i + 2]);
+        EXPECT_GT(colours.size(), 2u) << "the preview at " << inside.left << "," << inside.top << " is one block";
+    }
 }
 
 TEST(ABScreenHelpMore, TheRobotsCaptionStandsByItsRightHalf) {

@@ -13,6 +13,7 @@
 #include "engine/drawables/Stage.h"
 #include "game/framework/App.h"
 #include "game/framework/SharedAssets.h"
+#include "tests/support/RunningDialog.h"
 
 namespace {
 constexpr u16 kStepKey = kKeyF1 + 1;
@@ -86,28 +87,9 @@ void DialogTest::RunNextStep() {
     step();
 }
 
-Dialog* DialogTest::OpenDialog() {
-    Stage* stage = host ? host->stage : nullptr;
-    if (!stage) return nullptr;
-    for (auto* n = stage->members.Last(); n != stage->members.Head(); n = n->prev) {
-        auto* sprite = dynamic_cast<DrawableSprite*>(n->item.sprite);
-        auto* dialog = sprite ? dynamic_cast<Dialog*>(sprite->content) : nullptr;
-        if (dialog && dialog->GetDispatcher() == app()->dispatcher) return dialog;
-    }
-    return nullptr;
-}
+Dialog* DialogTest::OpenDialog() { return RunningDialog(host ? host->stage : nullptr, app()->dispatcher); }
 
-std::string DialogTest::ItemText(u32 number) {
-    Dialog* dialog = OpenDialog();
-    Drawable* item = dialog ? dialog->GetItem(number) : nullptr;
-    if (auto* caption = dynamic_cast<Caption*>(item)) {
-        String text;
-        caption->GetText(text);
-        return text.CStr();
-    }
-    if (auto* button = dynamic_cast<ImageButton*>(item)) return button->captionText.CStr();
-    return "<no item>";
-}
+std::string DialogTest::ItemText(u32 number) { return DialogItemText(OpenDialog(), number); }
 
 int DialogTest::FontCount(u32 number) {
     int n = 0;

@@ -15,7 +15,9 @@
 #include "game/framework/App.h"
 #include "game/framework/GlowAnimSprite.h"
 #include "game/framework/GlowSprite.h"
+#include "game/framework/PrefsFile.h"
 #include "game/framework/Screen.h"
+#include "game/framework/TextBox.h"
 #include "game/shell/TitleScreen.h"
 #include "platform/PathMap.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -110,6 +112,8 @@ TEST(TitleIntroPlayersTest, WithAPlayerOnDiskTheThirdPromptPointsAtTheList) {
     const fs::path bob = platform::MapPath(driver.PlayerFilePath("Bob").c_str());
     fs::create_directories(bob.parent_path());
     std::ofstream(bob, std::ios::binary) << "";
+    u8 captionsOn = 1;
+    ASSERT_EQ(driver.app()->options->Put(FourCC("SUBT"), &captionsOn, 1), 0);
     driver.Step();
     driver.TypeKey(platform::kVkSpace);
     driver.Step(2);
@@ -128,6 +132,10 @@ TEST(TitleIntroPlayersTest, WithAPlayerOnDiskTheThirdPromptPointsAtTheList) {
     EXPECT_EQ(title->promptStep, 3u);
     EXPECT_TRUE(title->promptGlow->IsShown());
     EXPECT_EQ(title->promptGlow->GetFrame(), 1u);
+    // The caption lies beside what shows of the glow around the list.
+    ASSERT_NE(title->voiceCaption, nullptr);
+    TextBox beside(title->voiceCaption->text.CStr(), kVoiceCaptionFont, *title->promptGlow->GetVisibleBounds(), 0);
+    EXPECT_EQ(*title->voiceCaption->GetBounds(), *beside.GetBounds());
     driver.TypeKey(platform::kVkEscape);
     driver.Step(3);
     EXPECT_TRUE(log.Asked("TSIntro4"));

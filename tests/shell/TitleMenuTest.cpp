@@ -2,6 +2,8 @@
 // entry; the right-hand sweeps mirrored from the left ones; the menu's commands.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/display/Image.h"
 #include "engine/display/ImageSet.h"
@@ -12,10 +14,13 @@
 #include "engine/drawables/SequenceSprite.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/framework/App.h"
+#include "game/framework/AppStrings.h"
 #include "game/framework/GlowSprite.h"
 #include "game/shell/TitlePlayerList.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/shell/ShellTestSupport.h"
+#include "tests/support/ModalPassApp.h"
+#include "tests/support/RunningDialog.h"
 
 namespace {
 
@@ -32,7 +37,13 @@ class TitleMenuTest : public ::testing::Test {
         return title->HandleEvent(&event);
     }
 
-    ProgramDriver driver{TestSetOptions()};
+    static ProgramDriverOptions Options() {
+        ProgramDriverOptions options = TestSetOptions();
+        options.makeApp = [] { return new ModalPassApp; };
+        return options;
+    }
+
+    ProgramDriver driver{Options()};
     TitleScreen* title = nullptr;
 };
 
@@ -84,9 +95,20 @@ TEST_F(TitleMenuTest, EachRightSweepFrameLiesMirroredAcrossTheScreen) {
 
 TEST_F(TitleMenuTest, TheCrButtonShowsItsMessageEvenWhileInputIsOff) {
     title->DisableInput();
-    // The answer waits in the queue for the message's first pass.
-    driver.TypeKey(platform::kVkReturn);
+    auto* app = static_cast<ModalPassApp*>(driver.app());
+    std::string heading, text;
+    app->onModalPass = [&] {
+        if (!heading.empty()) return;
+        Dialog* message = RunningDialog(title->stage, app->dispatcher);
+        heading = DialogItemText(message, 3);
+        text = DialogItemText(message, 4);
+        driver.TypeKey(platform::kVkReturn);
+    };
     EXPECT_TRUE(Deliver(kTitleCrItem));
+    app->onModalPass = nullptr;
+    EXPECT_EQ(heading, AppString(123).CStr());
+    EXPECT_EQ(text, AppString(176).CStr());
+    EXPECT_NE(text, "");
     EXPECT_EQ(driver.app()->modalDepth, 0);
     EXPECT_TRUE(driver.app()->soundChannels->IsSoundPlaying(8));
 }

@@ -14,6 +14,8 @@
 #include "engine/sound/SFxSndChannel.h"
 #include "engine/sound/SoundChannelManager.h"
 #include "game/framework/AlphaDialog.h"
+#include "game/framework/App.h"
+#include "game/framework/PrefsFile.h"
 #include "game/framework/SliderHilite.h"
 #include "game/shell/TitleScreen.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -108,6 +110,30 @@ TEST_F(TitleOptionsTest, AcceptingStoresTheTickedSubtitlesAndTheSlidersValues) {
     EXPECT_TRUE(Holds(file, {'B', 'R', 'I', 'T', 0, 0, 0, 4, 5, 0, 0, 0}));
     EXPECT_TRUE(Holds(file, {'V', 'O', 'L', 'U', 0, 0, 0, 4, 10, 0, 0, 0}));
     EXPECT_EQ(MasterVolume(), 100);
+}
+
+TEST_F(TitleOptionsTest, CancelPutsBackWhatIsStoredLimitedToTheSlidersRange) {
+    struct Case {
+        u32 brightness;
+        u32 volume;
+        double level;  // ('BRIT' + 5) x 0.1
+        i16 master;    // 'VOLU' x 100 / 10
+    };
+    for (const Case& c : {Case{2, 3, 0.7, 30}, Case{8, 4000000000u, 1.3, 100}}) {
+        SCOPED_TRACE(c.brightness);
+        const u8 brit[4] = {u8(c.brightness), u8(c.brightness >> 8), u8(c.brightness >> 16), u8(c.brightness >> 24)};
+        const u8 volu[4] = {u8(c.volume), u8(c.volume >> 8), u8(c.volume >> 16), u8(c.volume >> 24)};
+        driver.app()->options->Put(FourCC("BRIT"), brit, 4);
+        driver.app()->options->Put(FourCC("VOLU"), volu, 4);
+        Open();
+        ASSERT_TRUE(RunTitleDialog(driver, *title, [&] { driver.TypeKey(platform::kVkEscape); }));
+        EXPECT_EQ(title->dialogResult, 41u);
+        double level = 0;
+        AppDisplay()->GetFadeLevel(&level);
+        EXPECT_NEAR(level, c.level, 1e-9);
+        EXPECT_EQ(MasterVolume(), c.master);
+        ASSERT_TRUE(driver.RunUntil([&] { return !title->panels[kOptionsDialog]->IsShown(); }, 200));
+    }
 }
 
 }  // namespace

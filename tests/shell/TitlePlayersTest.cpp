@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/drawables/Caption.h"
 #include "engine/drawables/EditText.h"
 #include "engine/drawables/ScrollBar.h"
+#include "engine/resources/FileErrors.h"
 #include "game/framework/AlphaDialog.h"
 #include "game/framework/App.h"
 #include "game/framework/PlayerDataFile.h"
@@ -25,6 +27,7 @@
 #include "game/shell/TitleScreen.h"
 #include "platform/PathMap.h"
 #include "tests/data/DataSetFixture.h"
+#include "tests/framework/RecordFixtures.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/ProgramDriver.h"
 
@@ -79,6 +82,24 @@ class TitlePlayersTest : public ::testing::Test {
     int SelectedRow() {
         u32 row = 0;
         return title->playerList->FindSelected(&row) ? int(row) : -1;
+    }
+
+    void PressRemove() {
+        Event press = MakeEvent(title, nullptr, kTitleRemovePlayerItem);
+        EXPECT_TRUE(title->HandleEvent(&press));
+    }
+
+    // Yes in the waiting Remove Player dialog; `answered` runs before its panel closes.
+    // False when the dialog never ran or its panel stayed.
+    bool AnswerYes(const std::function<void()>& answered) {
+        if (!title->currentDialog) return false;
+        const Rect yes = *title->currentDialog->GetItem(4)->GetBounds();
+        if (!RunTitleDialog(driver, *title,
+                            [&] { driver.Click((yes.left + yes.right) / 2, (yes.top + yes.bottom) / 2); }))
+            return false;
+        EXPECT_EQ(title->dialogResult, 40u);
+        answered();
+        return driver.RunUntil([&] { return !title->panels[kRemovePlayerDialog]->IsShown(); }, 200);
     }
 
     // The ship flies out and the logo dissolves before the hub comes.
@@ -192,11 +213,7 @@ TEST_F(TitlePlayersTest, ANewPlayersFailedSaveBeepsOnceAndPlayStillStarts) {
 TEST_F(TitlePlayersTest, RemovePlayerAsksByNameDeletesTheFileAndThenHasNothingToRemove) {
     AddFile("Bob.dat");
     title->FillPlayerList();
-    auto remove = [&] {
-        Event press = MakeEvent(title, nullptr, kTitleRemovePlayerItem);
-        EXPECT_TRUE(title->HandleEvent(&press));
-    };
-    remove();
+    PressRemove();
     ASSERT_NE(title->currentDialog, nullptr);
     EXPECT_EQ(title->dialogKind, kRemovePlayerDialog);
     EXPECT_GE(title->currentSweep, 4u);  // from the right
@@ -204,18 +221,30 @@ TEST_F(TitlePlayersTest, RemovePlayerAsksByNameDeletesTheFileAndThenHasNothingTo
     ASSERT_NE(question, nullptr);
     EXPECT_NE(std::string(question->Text().CStr()).find("Bob"), std::string::npos);
     EXPECT_EQ(std::string(question->Text().CStr()).find("^0"), std::string::npos);
-    const Rect* yes = title->currentDialog->GetItem(4)->GetBounds();
-    ASSERT_TRUE(RunTitleDialog(driver, *title,
-                               [&] { driver.Click((yes->left + yes->right) / 2, (yes->top + yes->bottom) / 2); }));
-    EXPECT_EQ(title->dialogResult, 40u);
-    // The file goes once the panel has closed.
-    EXPECT_TRUE(fs::exists(folder / "Bob.dat"));
-    ASSERT_TRUE(driver.RunUntil([&] { return !title->panels[kRemovePlayerDialog]->IsShown(); }, 200));
+    ASSERT_TRUE(AnswerYes([&] {
+        // The file goes once the panel has closed.
+        EXPECT_TRUE(fs::exists(folder / "Bob.dat"));
+    }));
     EXPECT_FALSE(fs::exists(folder / "Bob.dat"));
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(SelectedRow(), -1);
-    remove();
+    PressRemove();
     EXPECT_EQ(title->currentDialog, nullptr);
+}
+
+TEST_F(TitlePlayersTest, AFailedRemovalKeepsThePlayerSilently) {
+    AddFile("Bob.dat");
+    title->FillPlayerList();
+    FaultyFileSystem files;
+    files.Fail(Step::kDelete, kErrFileAccess, "Bob.dat");
+    const size_t beeps = driver.system().Beeps().size();
+    PressRemove();
+    ASSERT_TRUE(AnswerYes([] {}));
+    EXPECT_TRUE(fs::exists(folder / "Bob.dat"));
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Bob"});
+    EXPECT_EQ(driver.system().Beeps().size(), beeps);
+    EXPECT_EQ(driver.app()->modalDepth, 0);
+    EXPECT_NE(title->inputEnabled, 0);
 }
 
 TEST_F(TitlePlayersTest, ReturnPlaysAsTheSelectedPlayer) {

@@ -1,10 +1,14 @@
 // The program on the SDL backend under its offscreen and dummy drivers, in real time,
-// on the test set: the logo plays until a key ends it, the title's introduction brings
-// the menu, Ctrl+Q sweeps the quit dialog in and Return answers Yes, which ends the
-// main loop.
+// on the test set: the logo plays until a key ends it, with no black frame before the
+// title's stars; the title's introduction brings the menu, Ctrl+Q sweeps the quit
+// dialog in and Return answers Yes, which ends the main loop.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/MemAllocator.h"
@@ -44,12 +48,23 @@ class TitleSdlTest : public ::testing::Test {
         while (app.running && std::chrono::steady_clock::now() < end) {
             if (condition()) return true;
             app.Idle();
+            if (watch) watch();
             SDL_Delay(1);  // the test's own pause; the program's loop never waits
         }
         return condition();
     }
 
+    // Whether the window shows anything but black; false when it cannot be read.
+    bool ShowsPicture() {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        if (!sdl->Screen().ReadBack(&width, &height, &pixels)) return false;
+        return std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; });
+    }
+
     std::unique_ptr<platform::SdlPlatform> sdl;
+    // Called after each pass of RunUntil.
+    std::function<void()> watch;
 };
 
 TEST_F(TitleSdlTest, TheLogoThenTheTitleWhoseQuitDialogEndsTheProgram) {
@@ -71,9 +86,25 @@ TEST_F(TitleSdlTest, TheLogoThenTheTitleWhoseQuitDialogEndsTheProgram) {
     ASSERT_EQ(app->Init(nullptr), 0);
     auto title = [app] { return dynamic_cast<TitleScreen*>(app->currentScreen); };
     EXPECT_TRUE(RunUntil(*app, [app] { return dynamic_cast<LogoScreen*>(app->currentScreen) != nullptr; }));
+    // Once the logo has shown, the window never goes black: not as the logo ends, not
+    // before the title's stars.
+    bool logoShown = false;
+    int blackFrames = 0;
+    watch = [&] {
+        const bool picture = ShowsPicture();
+        logoShown = logoShown || picture;
+        if (logoShown && !picture) ++blackFrames;
+    };
+    ASSERT_TRUE(RunUntil(*app, [&] { return logoShown; }));
     // A key ends the logo.
     PressKey(SDL_SCANCODE_RETURN, SDLK_RETURN);
     ASSERT_TRUE(RunUntil(*app, [&] { return title() != nullptr; }));
+    for (int pass = 0; pass < 3; ++pass) {
+        app->Idle();
+        watch();
+    }
+    watch = nullptr;
+    EXPECT_EQ(blackFrames, 0);
     ASSERT_TRUE(RunUntil(*app, [&] { return title() && title()->inputEnabled != 0; }));
     // The quit dialog comes after its sweep and panel; the answer waits for it.
     bool answered = false;

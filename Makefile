@@ -17,14 +17,16 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program reads the spoken demo set from the Data folder beside it.
+# The program reads the spoken demo set from the Data folder beside it. Only the program
+# and its data are built, so a first start does not wait for the whole test suite.
 run: data
+	cmake --build $(BUILD) -j $(JOBS) --target vintrel
 	env -u VINTREL_DATA_DIR $(BUILD)/game/vintrel
 
 # The demo set: the spoken one beside the program, the silent one the tests read,
 # and pictures of every resource to look at.
-data: build
-	cmake --build $(BUILD) --target vintrel_data_spoken
+data: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vintrel_data_spoken
 
 data-preview: build
 	cmake --build $(BUILD) --target vintrel_data_preview
